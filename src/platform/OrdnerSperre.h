@@ -11,13 +11,18 @@ class OrdnerSperre
 public:
     // Waits at most WarteMs for the lock. Without it (held longer by another, or the folder
     // cannot be opened) the caller goes on as it would without any lock.
-    explicit OrdnerSperre(const QString &Ordner, int WarteMs = 2000);
+    // Once a wait has run out, the process does not wait for that folder again until it has
+    // had its lock once more or VergessenMs have passed: meanwhile it only tries once.
+    explicit OrdnerSperre(const QString &Ordner, int WarteMs = 2000, int VergessenMs = 30000);
     ~OrdnerSperre();
     OrdnerSperre(const OrdnerSperre &) = delete;
     OrdnerSperre &operator=(const OrdnerSperre &) = delete;
 
     bool Gehalten() const { return mFd >= 0; }
+    // True only for the construction that gave up first since the folder's lock was last had.
+    bool ErstmalsAufgegeben() const { return mErstmals; }
 
 private:
     int mFd = -1;
+    bool mErstmals = false;
 };
