@@ -83,6 +83,7 @@ void QuorvelBefehl::Ausfuehren(qint32 Parameter_, const QString &Daten_)
     }
     Parameter = Parameter_;
     Daten = Daten_;
+    Telegramm.clear();
     P().AktuellerBefehl = this;
     BefehlWarteZustand(Befehl.Timeout, false, true);
 
@@ -151,6 +152,7 @@ void QuorvelBefehl::Senden(const QString &Payload, qint32 FrameTimeout)
     if (port && !port->AutoOpen())
         port->setAutoOpen(true);
     const QString frame = TelegrammBilden(Payload);
+    Telegramm = frame;
     e->EmpfangBeginnen(qint32(frame.length()));
 
     auto schreiben = [&]() {
@@ -389,6 +391,19 @@ bool QuorvelBefehl::AntwortVerteilen(const QString &Daten_)
     if (k == Q_WochPrgWr.Befehl)
         return einfach(d.WoPrgSendenAntwort);
     return false;
+}
+
+QString QuorvelBefehl::FremdeAntwort(const QString &Zeile) const
+{
+    // Characters 1-4 carry the controller's address, 9-12 the register the reply answers.
+    QString zeile = Zeile;
+    if (zeile.endsWith(QLatin1Char('\r')) || zeile.endsWith(QLatin1Char('\n')))
+        zeile.chop(1);
+    if (!Telegramm.isEmpty() && zeile.left(4).compare(Telegramm.left(4), Qt::CaseInsensitive) != 0)
+        return QStringLiteral("Antwort einer anderen Adresse verworfen: ") + zeile;
+    if (Telegramm.isEmpty() || zeile.mid(8, 4).compare(Telegramm.mid(8, 4), Qt::CaseInsensitive) != 0)
+        return QStringLiteral("Antwort auf anderes Register verworfen: ") + zeile;
+    return {};
 }
 
 void BefehlWarteZustand(qint32 Intervall, bool ResetVersuche, bool Warten)

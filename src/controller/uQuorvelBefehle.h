@@ -39,6 +39,8 @@ public:
     QString SendeRest;
     QString GaerSendeRest;
     QString SommerZeit;
+    // The last request frame of the current execution; empty until its first frame is built.
+    QString Telegramm;
     // The PC clock that a clock write sends; the system clock when empty.
     std::function<QDateTime()> Uhr;
 
@@ -63,6 +65,9 @@ public:
 
     // Hands a checked reply's data to the decoder of this command's keyword.
     bool AntwortVerteilen(const QString &Daten);
+    // Empty when the checked reply line names the address and the register of the last frame
+    // sent; else why it answers another frame.
+    QString FremdeAntwort(const QString &Zeile) const;
 
 private:
     void Lesen(quint16 Register, qint32 FrameTimeout);

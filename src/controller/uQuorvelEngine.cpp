@@ -459,12 +459,13 @@ bool QuorvelEngine::AntwortPruefen(const QString &Zeile)
     QString zeile = Zeile;
     if (zeile.startsWith(QLatin1Char('!')))
         zeile.remove(0, 1);
-    TimeOut2->stop();
-    TimeOut1->stop();
 
     QuorvelBefehl *aktuell = P().AktuellerBefehl;
-    if (!aktuell)
+    if (!aktuell) {
+        TimeOut2->stop();
+        TimeOut1->stop();
         return false;
+    }
     QuorvelBefehl *objekt = aktuell;
     const QList<QuorvelBefehl *> &tabelle = P().BefehlsTabelle;
     for (int i = 0; i < tabelle.size(); ++i) {
@@ -477,7 +478,8 @@ bool QuorvelEngine::AntwortPruefen(const QString &Zeile)
 
     const qsizetype L = zeile.size();
     QString fehler;
-    bool fehlgeschlagen = true;
+    QString daten;
+    bool gueltig = false;
     if (zeile == QLatin1String("TIMEOUT")) {
         fehler = QStringLiteral("TIMEOUT");
     } else if ((L - 19) % 4 != 0) {
@@ -485,7 +487,6 @@ bool QuorvelEngine::AntwortPruefen(const QString &Zeile)
     } else {
         const QString status = zeile.mid(6, 2);
         const QString rest = zeile.mid(12);
-        QString daten;
         QString pruef;
         if (rest.size() >= 3) {
             daten = rest.left(rest.size() - 3);
@@ -495,24 +496,35 @@ bool QuorvelEngine::AntwortPruefen(const QString &Zeile)
             daten.remove(0, 4);
         const int soll = L >= 3 ? PruefsummeLesen(pruef) : -1;
         const QString ist = PruefsummeText(zeile.left(qMax<qsizetype>(0, L - 3)));
-        if (soll < 0 || soll != PruefsummeLesen(ist)) {
+        if (soll < 0 || soll != PruefsummeLesen(ist))
             fehler = QStringLiteral("ChksmFehler Empfang!");
-        } else if (const QString t = StatusFehlerText(status); !t.isEmpty()) {
+        else if (const QString t = StatusFehlerText(status); !t.isEmpty())
             fehler = t;
-        } else {
-            emit EmpfangenZeile(zeile);
-            if (daten.size() == 20 && daten.startsWith(QLatin1String("0000")))
-                daten = daten.mid(4);
-            fehlgeschlagen = !objekt->AntwortVerteilen(daten);
-            if (!fehlgeschlagen)
-                return true;
+        else
+            gueltig = true;
+    }
+
+    // A good reply to another frame (late, or from another controller) is not this frame's
+    // answer: it is dropped, and the frame's time-outs run on for the right one.
+    if (gueltig) {
+        if (const QString fremd = aktuell->FremdeAntwort(zeile); !fremd.isEmpty()) {
+            emit FehlerZeile(JetztText() + QStringLiteral("__") + fremd);
+            return false;
         }
     }
-    if (fehlgeschlagen) {
-        // The decoder may have changed the current command; the failure is the running one's.
-        QuorvelBefehl *cmd = P().AktuellerBefehl ? P().AktuellerBefehl : aktuell;
-        BefehlFehlgeschlagen(cmd, cmd->Zeile + QLatin1Char(':') + fehler);
+
+    TimeOut2->stop();
+    TimeOut1->stop();
+    if (gueltig) {
+        emit EmpfangenZeile(zeile);
+        if (daten.size() == 20 && daten.startsWith(QLatin1String("0000")))
+            daten = daten.mid(4);
+        if (objekt->AntwortVerteilen(daten))
+            return true;
     }
+    // The decoder may have changed the current command; the failure is the running one's.
+    QuorvelBefehl *cmd = P().AktuellerBefehl ? P().AktuellerBefehl : aktuell;
+    BefehlFehlgeschlagen(cmd, cmd->Zeile + QLatin1Char(':') + fehler);
     return false;
 }
 

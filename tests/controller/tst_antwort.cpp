@@ -12,6 +12,12 @@ QByteArray Zeile(const QString &koerper)
     return (koerper + PruefsummeText(koerper) + QLatin1Char('\r')).toLatin1();
 }
 
+// A proofing program text of 56 characters.
+QString GaerText()
+{
+    return QStringLiteral("0001003C0145015E0168019A030700B4022603200000FFFF02EE003C");
+}
+
 } // namespace
 
 class TestAntwort : public QObject
@@ -163,6 +169,160 @@ private slots:
         QCOMPARE(u->empfangen, QStringList{QString::fromLatin1(z)});
     }
 
+    // A reply that passes the checks but names another frame (its register or address is not
+    // that of the frame just sent) is dropped with one error line: no failed try, not received,
+    // nothing re-sent, both time-outs run on. The right reply or the frame time-out then ends
+    // the try as without the stray line.
+    void fremdeAntwort_data()
+    {
+        QTest::addColumn<QString>("anfrage");
+        QTest::addColumn<QByteArray>("fremd");
+        QTest::addColumn<QString>("text");               // the error line, before the line itself
+        QTest::addColumn<bool>("zeitueberschreitung");   // else the right reply follows
+        const QString d16 = QStringLiteral("0123456789ABCDEF");
+        const QString status = QStringLiteral("0010") + QString(64, QLatin1Char('0'));
+        const QString reg = QStringLiteral("Antwort auf anderes Register verworfen: ");
+        const QString adr = QStringLiteral("Antwort einer anderen Adresse verworfen: ");
+        QTest::newRow("weekly read, next block") << "WPR\t00\t" << Antwort("0604", d16) << reg << false;
+        QTest::newRow("weekly read, another address")
+            << "WPR\t00\t" << Antwort("0600", d16, "10", "0601") << adr << false;
+        QTest::newRow("leading !") << "WPR\t00\t" << "!" + Antwort("0618", d16) << reg << false;
+        QTest::newRow("weekly read, then frame time-out") << "WPR\t00\t" << Antwort("0610", d16) << reg << true;
+        QTest::newRow("Nivorell read, status reply") << "NVR\t00\t5" << Antwort("1700", status) << reg << false;
+        QTest::newRow("Nivorell read, status reply, then frame time-out")
+            << "NVR\t00\t5" << Antwort("1700", status) << reg << true;
+        QTest::newRow("proofing write, ack of field 1")
+            << "GPW\t00\t" + GaerText() << Antwort("0301", "003C", "11") << reg << false;
+        QTest::newRow("weekly write, ack of the last field, then frame time-out")
+            << "WPW\t00\t" + QString(112, QLatin1Char('1')) << Antwort("061B", "1111", "11") << reg << true;
+        QTest::newRow("status request, fault reply") << "PST\t00\t" << Antwort("3001", "0000") << reg << false;
+        QTest::newRow("fault read, status reply") << "STO\t00\t2" << Antwort("1700", status) << reg << false;
+        QTest::newRow("firmware read, second register") << "FWR\t00\t" << Antwort("0B12", "3532") << reg << false;
+        QTest::newRow("clock write, clock ack to its firmware read")
+            << "DTW\t00\t1" << Antwort("0809", "1200", "11") << reg << false;
+        // A fault number outside 1 to 8 sends no frame: no reply is its answer.
+        QTest::newRow("fault read without frame") << "STO\t00\t9" << Antwort("3029", "0000") << reg << true;
+    }
+    void fremdeAntwort()
+    {
+        QFETCH(QString, anfrage);
+        QFETCH(QByteArray, fremd);
+        QFETCH(QString, text);
+        QFETCH(bool, zeitueberschreitung);
+        QStringList erhalten;
+        auto merken = [&](const QString &d) {
+            erhalten << d;
+            u->service()->FensterWarteZustand(0, true, false);
+            return true;
+        };
+        QuorvelDekoder &d = u->service()->Dekoder;
+        d.StatusAntwort = d.StoerAntwort = d.WoPrgLesenAntwort = d.WoPrgSendenAntwort = d.ZeitSendenAntwort = merken;
+        d.FirmwareAntwort = [&](const QString &x) { return merken(x) ? 352 : 0; };
+        d.GaerLesenAntwort = d.GaerSendenAntwort = d.NvLesenAntwort = d.NvSendenAntwort =
+            [&](qint32, const QString &x) { return merken(x); };
+
+        u->anfordern(anfrage);
+        QuorvelBefehl *b = P().AktuellerBefehl;
+        QVERIFY(P().Wartet);
+        const qsizetype frames = u->port.frames.size();
+        b->Versuche = 1;
+        const int blockNr = P().BlockNr;
+
+        u->port.liefern(fremd);
+        QVERIFY(erhalten.isEmpty());
+        // Date and time, then the text and the line without "!" and terminator.
+        QByteArray zeile = fremd.chopped(1);
+        if (zeile.startsWith('!'))
+            zeile.remove(0, 1);
+        QCOMPARE(u->fehler.size(), 1);
+        QCOMPARE(u->fehler[0].section(QStringLiteral("__"), 1), text + QString::fromLatin1(zeile));
+        QCOMPARE(u->fehler[0].section(QStringLiteral("__"), 0, 0).size(), QuorvelEngine::JetztText().size());
+        QVERIFY(u->empfangen.isEmpty());
+        QVERIFY(u->lastError.isEmpty());
+        QVERIFY(u->ergebnisse.isEmpty());
+        QCOMPARE(b->Versuche, quint8(1));
+        QCOMPARE(P().AktuellerBefehl, b);
+        QCOMPARE(P().BlockNr, blockNr);
+        QCOMPARE(u->port.frames.size(), frames);
+        QVERIFY(P().Wartet);
+        QVERIFY(u->engine->TimeOut2->isActive());
+        QVERIFY(u->engine->TimeOut1->isActive());
+
+        if (zeitueberschreitung) {
+            // The frame time-out armed for the frame ends the try as usual.
+            u->engine->TimeOut2Timer();
+            QCOMPARE(b->Versuche, quint8(2));
+            QCOMPARE(u->fehler.size(), 2);
+            QVERIFY2(u->fehler[1].endsWith(QStringLiteral("__") + b->Zeile + ":TIMEOUT"), qPrintable(u->fehler[1]));
+            QCOMPARE(u->port.frames.size(), 2 * frames);   // started again from its first frame
+            if (frames > 0)
+                QCOMPARE(u->port.frames.last(), u->port.frames.first());
+            QVERIFY(erhalten.isEmpty());
+            return;
+        }
+        // The right reply still finds its frame.
+        const QByteArray richtig = Antwort(QString::fromLatin1(u->port.frames.last().mid(8, 4)), "0123456789ABCDEF",
+                                           QString::fromLatin1(u->port.frames.last().mid(6, 2)));
+        u->port.liefern(richtig);
+        QCOMPARE(erhalten, QStringList{QStringLiteral("0123456789ABCDEF")});
+        QCOMPARE(u->empfangen, QStringList{QString::fromLatin1(richtig)});
+        QCOMPARE(u->fehler.size(), 1);
+        QCOMPARE(b->Versuche, quint8(0));
+        QVERIFY(!P().Wartet);
+    }
+
+    // A stray line that fails the checks of its own is a failed try as before, whatever
+    // register it names.
+    void fremdeFehlerzeileZaehlt_data()
+    {
+        QTest::addColumn<QByteArray>("zeile");
+        QTest::addColumn<QString>("fehlerText");
+        QByteArray falsch = Antwort("0604", "0123456789ABCDEF");
+        falsch[falsch.size() - 2] = falsch[falsch.size() - 2] == '0' ? '1' : '0';
+        QTest::newRow("checksum") << falsch << "ChksmFehler Empfang!";
+        QTest::newRow("status 85") << Antwort("0604", "0000", "85") << "Write to Eprom is not possible!";
+        QTest::newRow("length") << Antwort("0604", "000") << "Falsche Länge: 18";
+    }
+    void fremdeFehlerzeileZaehlt()
+    {
+        QFETCH(QByteArray, zeile);
+        QFETCH(QString, fehlerText);
+        wochenLeserEinsetzen();
+        u->anfordern(QStringLiteral("WPR\t00\t"));
+        u->port.liefern(zeile);
+        QCOMPARE(u->fehler.size(), 1);
+        QVERIFY2(u->fehler[0].endsWith(wprZeile() + ":" + fehlerText), qPrintable(u->fehler[0]));
+        QCOMPARE(u->objekt(Q_WochPrgRd)->Versuche, quint8(1));
+        QCOMPARE(u->port.frames.size(), 2);
+    }
+
+    // Every frame of a multi-frame read is answered by the reply naming it; a late reply to
+    // the frame before is dropped wherever it comes.
+    void verspaeteteAntwortImBlocklesen()
+    {
+        u->service()->Dekoder.WoPrgLesenAntwort = [this](const QString &d) {
+            daten << d;
+            if (P().BlockNr < 3)
+                u->objekt(Q_WochPrgRd)->WochPrgBlockLesen(P().BlockNr + 1);
+            else
+                u->service()->FensterWarteZustand(0, true, false);
+            return true;
+        };
+        u->anfordern(QStringLiteral("WPR\t00\t"));
+        u->port.liefern(Antwort("0600", "1111111111111111"));
+        // Block 1's reply once more (a late copy), then block 2's, in one notification.
+        u->port.liefern(Antwort("0600", "1111111111111111") + Antwort("0604", "2222222222222222"));
+        u->port.liefern(Antwort("0604", "2222222222222222"));
+        u->port.liefern(Antwort("0608", "3333333333333333"));
+        QCOMPARE(daten, QStringList({"1111111111111111", "2222222222222222", "3333333333333333"}));
+        QCOMPARE(u->fehler.size(), 2);
+        QCOMPARE(u->fehlerMit(QStringLiteral("Antwort auf anderes Register verworfen: 060058100600")), 1);
+        QCOMPARE(u->fehlerMit(QStringLiteral("Antwort auf anderes Register verworfen: 060058100604")), 1);
+        QCOMPARE(u->empfangen.size(), 3);
+        QCOMPARE(u->objekt(Q_WochPrgRd)->Versuche, quint8(0));
+        QVERIFY(!P().Wartet);
+    }
+
     void ohneWartenIgnoriert()
     {
         wochenLeserEinsetzen();
@@ -262,12 +422,14 @@ private slots:
     void statusUndStoerungEndenVorDemDekoder_data()
     {
         QTest::addColumn<QString>("anfrage");
-        QTest::newRow("PST") << "PST\t00\t";
-        QTest::newRow("STO") << "STO\t00\t1";
+        QTest::addColumn<QString>("register_");
+        QTest::newRow("PST") << "PST\t00\t" << "1700";
+        QTest::newRow("STO") << "STO\t00\t1" << "3001";
     }
     void statusUndStoerungEndenVorDemDekoder()
     {
         QFETCH(QString, anfrage);
+        QFETCH(QString, register_);
         bool warteteNoch = true;
         auto dek = [&](const QString &) {
             warteteNoch = P().Wartet;
@@ -278,7 +440,7 @@ private slots:
         P().AktuellerBefehl = u->objekt(Q_Status);
         u->anfordern(anfrage);
         P().AktuellerBefehl->Versuche = 1;
-        u->port.liefern(Antwort(QStringLiteral("1700"), QStringLiteral("0000")));
+        u->port.liefern(Antwort(register_, QStringLiteral("0000")));
         QVERIFY(!warteteNoch);
         QCOMPARE(P().AktuellerBefehl->Versuche, quint8(0));
     }
@@ -344,14 +506,21 @@ private slots:
     void uhrZuerstFirmwareDekoder()
     {
         int firmware = 0, zeit = 0;
-        u->service()->Dekoder.FirmwareAntwort = [&](const QString &) { ++firmware; return 352; };
+        u->service()->Dekoder.FirmwareAntwort = [&](const QString &) {
+            ++firmware;
+            P().AktuellerBefehl->UhrBlockSenden(QString(), 1);
+            return 352;
+        };
         u->service()->Dekoder.ZeitSendenAntwort = [&](const QString &) { ++zeit; return true; };
+        P().FirmwareGelesenAb352 = true;
         u->anfordern(QStringLiteral("DTW\t00\t0"));
         u->port.liefern(Antwort(QStringLiteral("0B11"), QStringLiteral("5633")));
         QCOMPARE(firmware, 1);
-        P().UhrNachFirmware = false;
+        QVERIFY(!P().UhrNachFirmware);
+        QCOMPARE(u->port.frames.last().mid(8, 4), QByteArray("0809"));
         u->port.liefern(Antwort(QStringLiteral("0809"), QStringLiteral("1200")));
         QCOMPARE(zeit, 1);
+        QCOMPARE(firmware, 1);
     }
 
     void listenPosition_data()
@@ -383,7 +552,7 @@ private slots:
         d.GaerLesenAntwort = d.GaerSendenAntwort = d.NvLesenAntwort = d.NvSendenAntwort = dek;
         u->anfordern(anfrage);
         P().BlockNr = block;
-        u->port.liefern(Antwort(QStringLiteral("0300"), QStringLiteral("0000")));
+        u->port.liefern(Antwort(QString::fromLatin1(u->port.frames.last().mid(8, 4)), QStringLiteral("0000")));
         QCOMPARE(erhalten, position);
     }
 

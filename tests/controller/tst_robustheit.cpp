@@ -79,12 +79,17 @@ private slots:
             }
             case 2:
             case 3: {
-                const QString reg = QStringLiteral("%1").arg(rnd.bounded(0x10000), 4, 16, QLatin1Char('0')).toUpper();
+                // Mostly the register of the last frame sent; at times another one or another
+                // address, which the engine drops.
+                QString reg = QStringLiteral("%1").arg(rnd.bounded(0x10000), 4, 16, QLatin1Char('0')).toUpper();
+                if (!u.port.frames.isEmpty() && rnd.bounded(4) != 0)
+                    reg = QString::fromLatin1(u.port.frames.last().mid(8, 4));
+                const QString adresse = rnd.bounded(10) == 0 ? QStringLiteral("0601") : QStringLiteral("0600");
                 const int laenge = int(rnd.bounded(5)) * 4;
                 QString daten;
                 for (int i = 0; i < laenge; ++i)
                     daten += QLatin1Char("0123456789ABCDEF"[rnd.bounded(16)]);
-                QByteArray a = Antwort(reg, daten, rnd.bounded(8) == 0 ? QStringLiteral("85") : QStringLiteral("10"));
+                QByteArray a = Antwort(reg, daten, rnd.bounded(8) == 0 ? QStringLiteral("85") : QStringLiteral("10"), adresse);
                 if (rnd.bounded(6) == 0)
                     a.prepend('!');
                 if (rnd.bounded(6) == 0)
