@@ -108,6 +108,8 @@ private slots:
     void stoerungen();
     void stoerungenNacheinander();
     void verzoegerung();
+    void zurueckgehalteneAntwort();
+    void vorigeAntwort();
     void programmbereiche();
     void gaerProgrammAlteFirmware();
     void uhrBeiderFirmwarefamilien();
@@ -277,6 +279,71 @@ void TestSimulator::verzoegerung()
     sim.empfangen("06005810060000001A\r");
     QTRY_COMPARE_WITH_TIMEOUT(l.rx, QByteArray("06005810060000010001000201686D\r"), 10000);
     QVERIFY2(uhr.elapsed() >= 290, QByteArray::number(uhr.elapsed()).constData());
+}
+
+// Blocks 2 and 3 of the default weekly program.
+const QByteArray WocheBlock2 = mitSumme("0600581006040002000100030186");
+const QByteArray WocheBlock3 = mitSumme("06005810060800030001000401A4");
+
+void TestSimulator::zurueckgehalteneAntwort()
+{
+    Sim sim;
+    Leitung l(sim);
+    QSignalSpy gehalten(&sim, &Sim::antwortZurueckgehalten);
+    QSignalSpy gebildet(&sim, &Sim::antwortGebildet);
+    sim.antwortZurueckhalten(0x0604, 2);
+    const QByteArray block1("06005810060000010001000201686D\r");
+
+    sim.empfangen(lesenFrame(0x0604));
+    QCOMPARE(gehalten.size(), 1);
+    QCOMPARE(gehalten.at(0).at(0).toByteArray(), WocheBlock2);
+    QCOMPARE(gebildet.size(), 0);
+    QVERIFY(!sim.sendetNoch());
+    QCOMPARE(sim.zurueckgehalteneAntworten(), 1);
+
+    // The PC sends again: the late reply leaves first, then the reply to the new frame.
+    sim.empfangen(lesenFrame(0x0600));
+    QCOMPARE(sim.zurueckgehalteneAntworten(), 0);
+    QTRY_COMPARE(l.rx, WocheBlock2 + block1);
+    QCOMPARE(gebildet.size(), 2);
+
+    // The second one planned, then none: a write is carried out at once, its reply held.
+    l.rx.clear();
+    sim.empfangen(schreibFrame(0x0604, "ABCD"));
+    QCOMPARE(gehalten.size(), 2);
+    QCOMPARE(sim.wochenprogramm().mid(16, 4), QByteArray("ABCD"));
+    sim.empfangen(lesenFrame(0x0604));
+    QCOMPARE(gehalten.size(), 2);
+    QTRY_COMPARE(l.rx, mitSumme("06005811060" "4ABCD") + mitSumme("060058100604ABCD000100030186"));
+
+    // Frames for another address neither count nor get a held reply out.
+    l.rx.clear();
+    sim.antwortZurueckhalten(0x0600);
+    sim.empfangen("06015810060000001B\r");
+    QCOMPARE(gehalten.size(), 2);
+    sim.empfangen(lesenFrame(0x0600));
+    QCOMPARE(gehalten.size(), 3);
+    QVERIFY(!sim.sendetNoch());
+    QCOMPARE(l.rx, QByteArray());
+}
+
+void TestSimulator::vorigeAntwort()
+{
+    Sim sim;
+    Leitung l(sim);
+    sim.vorigeAntwortGeben(0x0608);
+    sim.empfangen(lesenFrame(0x0604));
+    sim.empfangen(lesenFrame(0x0608));
+    sim.empfangen(lesenFrame(0x0608));
+    QTRY_COMPARE(l.rx, WocheBlock2 + WocheBlock2 + WocheBlock3);
+
+    // A write answered with the reply before is carried out all the same.
+    l.rx.clear();
+    sim.vorigeAntwortGeben(0x0601, 2);
+    sim.empfangen(schreibFrame(0x0601, "ABCD"));
+    sim.empfangen(schreibFrame(0x0601, "BCDE"));
+    QTRY_COMPARE(l.rx, WocheBlock3 + mitSumme("060058110601ABCD"));
+    QCOMPARE(sim.wochenprogramm().mid(4, 4), QByteArray("BCDE"));
 }
 
 void TestSimulator::programmbereiche()

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QPointer>
 
+#include <utility>
+
 namespace {
 
 constexpr int MaxFrameLog = 100000;
@@ -162,7 +164,47 @@ void QuorvelSimulator::zeileVerarbeiten(const QByteArray &frame)
         m_frames.removeFirst();
     m_frames.append(frame);
     emit frameEmpfangen(frame);
-    antwortSenden(frame, antwortBilden(frame.chopped(1)));
+
+    // Replies held back leave now, ahead of this frame's own.
+    const QList<QByteArray> spaet = std::exchange(m_zurueckgehalten, {});
+    for (const QByteArray &a : spaet) {
+        emit antwortGebildet(a);
+        ausgeben(a, 0, anfrageZeitUs(frame));
+    }
+
+    QByteArray antwort = antwortBilden(frame.chopped(1));
+    if (antwort.isEmpty())
+        return;
+    const int reg = hexWert(frame.mid(8, 4));
+    const auto zaehlen = [reg](QHash<int, int> &plan) {
+        const auto it = plan.find(reg);
+        if (it == plan.end())
+            return false;
+        if (--it.value() <= 0)
+            plan.erase(it);
+        return true;
+    };
+    const QByteArray vorige = std::exchange(m_letzteAntwort, antwort);
+    if (!vorige.isEmpty() && zaehlen(m_vorige))
+        antwort = vorige;
+    if (zaehlen(m_halten)) {
+        m_zurueckgehalten.append(antwort);
+        emit antwortZurueckgehalten(antwort);
+        return;
+    }
+    antwortSenden(frame, antwort);
+}
+
+void QuorvelSimulator::antwortZurueckhalten(int reg, int anzahl)
+{
+    if (anzahl > 0)
+        m_halten[reg] += anzahl;
+}
+
+void QuorvelSimulator::vorigeAntwortGeben(int reg, int anzahl)
+{
+    if (anzahl > 0)
+        m_vorige[reg] += anzahl;
 }
 
 QByteArray QuorvelSimulator::antwortBilden(const QByteArray &z)
@@ -342,10 +384,14 @@ void QuorvelSimulator::antwortSenden(const QByteArray &frame, QByteArray antwort
     emit antwortGebildet(antwort);
     if (echoVorher)
         ausgeben(frame);
+    ausgeben(antwort, verzoegerung, anfrageZeitUs(frame));
+}
+
+qint64 QuorvelSimulator::anfrageZeitUs(const QByteArray &frame) const
+{
     // At line speed the request itself holds the half-duplex line first: the reply can start
     // only once its last byte would have arrived.
-    const qint64 anfrageUs = m_pacing ? qint64(double(frame.size()) * ByteZeitUs) : 0;
-    ausgeben(antwort, verzoegerung, anfrageUs);
+    return m_pacing ? qint64(double(frame.size()) * ByteZeitUs) : 0;
 }
 
 void QuorvelSimulator::ausgeben(const QByteArray &bytes, int verzoegerungMs, qint64 zusatzUs)

@@ -20,6 +20,7 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -89,6 +90,19 @@ public:
     // Replies still to be disturbed.
     int geplanteStoerungen() const;
 
+    // Late and misdirected replies, chosen by the register of the request frame (frames for
+    // another address and frames that get no reply do not count):
+    // the replies to the next anzahl frames for register reg are held back; a held reply leaves
+    // when the next frame from the PC arrives, ahead of that frame's own reply, as a reply does
+    // that comes after the PC's frame time-out, once the PC has sent again. It leaves as built;
+    // the planned faults apply to the other replies.
+    void antwortZurueckhalten(int reg, int anzahl = 1);
+    // The next anzahl frames for register reg are carried out but answered with the reply to
+    // the frame before them.
+    void vorigeAntwortGeben(int reg, int anzahl = 1);
+    // Replies held back and not sent yet.
+    int zurueckgehalteneAntworten() const { return int(m_zurueckgehalten.size()); }
+
     // Status record as it is sent (64 characters unless set otherwise).
     QByteArray status() const;
     // Sets the record; it is sent as given, its fault count included, until setStoerAnzahl().
@@ -145,6 +159,8 @@ signals:
     void frameEmpfangen(const QByteArray &frame);
     // A reply line as it goes out (after planned faults); not for a lost reply.
     void antwortGebildet(const QByteArray &antwort);
+    // A reply is held back (antwortZurueckhalten); antwortGebildet follows when it leaves.
+    void antwortZurueckgehalten(const QByteArray &antwort);
 
 private:
     struct Plan {
@@ -165,6 +181,8 @@ private:
     QByteArray schreiben(int reg, const QByteArray &wort, bool *bekannt);
     void uhrInStatus(int feld, const QByteArray &wort);
     void antwortSenden(const QByteArray &frame, QByteArray antwort);
+    // Line time of a request at 9600 baud while pacing, else 0.
+    qint64 anfrageZeitUs(const QByteArray &frame) const;
     void ausgeben(const QByteArray &bytes, int verzoegerungMs = 0, qint64 zusatzUs = 0);
     void pumpen();
 
@@ -176,6 +194,11 @@ private:
     bool m_zeileVerwerfen = false;
     QList<QByteArray> m_frames;
     QList<Plan> m_stoerungen;
+    // Register -> frames still to be answered late or with the reply before.
+    QHash<int, int> m_halten;
+    QHash<int, int> m_vorige;
+    QList<QByteArray> m_zurueckgehalten;
+    QByteArray m_letzteAntwort;
 
     QByteArray m_status;
     int m_stoerAnzahl = -1;          // -1: follows the slots
