@@ -227,6 +227,7 @@ private slots:
         const qsizetype frames = u->port.frames.size();
         b->Versuche = 1;
         const int blockNr = P().BlockNr;
+        const quint64 gestartet = u->engine->SendeZaehler();
 
         u->port.liefern(fremd);
         QVERIFY(erhalten.isEmpty());
@@ -245,8 +246,10 @@ private slots:
         QCOMPARE(P().BlockNr, blockNr);
         QCOMPARE(u->port.frames.size(), frames);
         QVERIFY(P().Wartet);
+        // Both time-outs run on as armed for the frame.
         QVERIFY(u->engine->TimeOut2->isActive());
         QVERIFY(u->engine->TimeOut1->isActive());
+        QCOMPARE(u->engine->SendeZaehler(), gestartet);
 
         if (zeitueberschreitung) {
             // The frame time-out armed for the frame ends the try as usual.
