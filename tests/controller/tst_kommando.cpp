@@ -9,8 +9,11 @@ class TestKommando : public QObject
     Q_OBJECT
     std::unique_ptr<EngineUmgebung> u;
 
-    // The default decoder accepts any well-formed reply and ends the command.
-    void antworten() { u->port.liefern(Antwort(QStringLiteral("0600"), QStringLiteral("0000"))); }
+    // The default decoder accepts any well-formed reply to the last frame and ends the command.
+    void antworten()
+    {
+        u->port.liefern(Antwort(QString::fromLatin1(u->port.frames.last().mid(8, 4)), QStringLiteral("0000")));
+    }
 
 private slots:
     void init() { u = std::make_unique<EngineUmgebung>(); }
