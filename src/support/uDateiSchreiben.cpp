@@ -1,5 +1,7 @@
 #include "support/uDateiSchreiben.h"
 
+#include "platform/DateiSystem.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -7,45 +9,13 @@
 #include <QScopeGuard>
 
 #include <cerrno>
-#include <csignal>
-#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
 QString SystemGrund(int Fehler)
 {
     return QString::fromLocal8Bit(std::strerror(Fehler));
-}
-
-// All of Daten from the start of the file on; errno tells why when false.
-bool AllesSchreiben(int fd, const QByteArray &Daten)
-{
-    qint64 geschrieben = 0;
-    while (geschrieben < Daten.size()) {
-        const ssize_t n = ::pwrite(fd, Daten.constData() + geschrieben, size_t(Daten.size() - geschrieben),
-                                   off_t(geschrieben));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = ENOSPC;
-            return false;
-        }
-        geschrieben += n;
-    }
-    return true;
-}
-
-// Closes fd; the first error wins. 0 or the error number.
-int Schliessen(int fd, int Fehler)
-{
-    if (::close(fd) != 0 && Fehler == 0)
-        return errno;
-    return Fehler;
 }
 
 std::function<void(ErsetzenSchritt)> &Haken()
@@ -58,21 +28,6 @@ void Schritt(ErsetzenSchritt S)
 {
     if (Haken())
         Haken()(S);
-}
-
-// Another open file description has the file open for writing. A read lease is refused exactly
-// then; taken, it is given back at once. A lease broken in that instant is signalled with
-// SIGURG, which is ignored, instead of SIGIO, which would end the program. Where the system
-// grants no lease (not the file's owner, a file system without leases), nothing is known: false.
-bool AndererSchreibt(int LeseFd)
-{
-    if (::fcntl(LeseFd, F_SETSIG, SIGURG) != 0)
-        return false;
-    if (::fcntl(LeseFd, F_SETLEASE, F_RDLCK) == 0) {
-        ::fcntl(LeseFd, F_SETLEASE, F_UNLCK);
-        return false;
-    }
-    return errno == EAGAIN;
 }
 
 bool GleicheZeit(const timespec &A, const timespec &B)
@@ -101,27 +56,25 @@ int ImOrtSchreiben(const QByteArray &Name, const QByteArray &Daten, const DateiS
     // Checked through a descriptor of its own that only reads: a lease tells of other writers
     // only where this program holds the file open for reading alone.
     if (Stand && !WieGelesen(Name, *Stand)) {
-        struct stat da{};
-        return ::stat(Name.constData(), &da) != 0 && errno != ENOENT ? -1 : Veraendert;
+        DateiAngaben da;
+        return !PfadAngabenLesen(Name, da) && errno != ENOENT ? -1 : Veraendert;
     }
-    const int fd = ::open(Name.constData(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = DateiOeffnen(Name, DateiZugriff::Schreiben);
     if (fd < 0)
         return Stand && errno == ENOENT ? Veraendert : -1; // removed since it was read
-    struct stat info{};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
-        return Schliessen(fd, EINVAL);
-    if (Stand && (info.st_dev != Stand->Geraet || info.st_ino != Stand->Knoten)) {
-        ::close(fd);
+    DateiAngaben info;
+    if (!DateiAngabenLesen(fd, info) || !info.Regulaer)
+        return DateiSchliessen(fd, EINVAL);
+    if (Stand && (info.Geraet != Stand->Geraet || info.Knoten != Stand->Knoten)) {
+        DateiSchliessen(fd);
         return Veraendert;
     }
-    // Blocks beyond the end are reserved without growing the file, so that a failed
-    // reservation leaves it as it was.
-    if (!Daten.isEmpty() && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, off_t(Daten.size())) != 0
-        && errno != EOPNOTSUPP && errno != ENOSYS)
-        return Schliessen(fd, errno);
-    if (!AllesSchreiben(fd, Daten) || ::ftruncate(fd, off_t(Daten.size())) != 0 || ::fsync(fd) != 0)
-        return Schliessen(fd, errno);
-    return Schliessen(fd, 0);
+    // The room is reserved first, so that a full disk leaves the file as it was.
+    if (!PlatzReservieren(fd, Daten.size()))
+        return DateiSchliessen(fd, errno);
+    if (!AllesSchreiben(fd, Daten) || !DateiKuerzen(fd, Daten.size()) || !AufPlatte(fd))
+        return DateiSchliessen(fd, errno);
+    return DateiSchliessen(fd, 0);
 }
 
 // A file of its own beside Ziel holding Daten, on disk and closed, its name in Neu; with
@@ -133,7 +86,7 @@ int NeueDateiDaneben(const QByteArray &Ziel, const QByteArray &Daten, mode_t Mod
     int fd = -1;
     for (int versuch = 0; fd < 0 && versuch < 16; ++versuch) {
         Neu = Ziel + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-        fd = ::open(Neu.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = DateiOeffnen(Neu, DateiZugriff::Neu);
         if (fd < 0 && errno != EEXIST)
             return errno;
     }
@@ -141,10 +94,10 @@ int NeueDateiDaneben(const QByteArray &Ziel, const QByteArray &Daten, mode_t Mod
         return EEXIST;
     Angelegt = true;
     if (Modus != 0)
-        (void)::fchmod(fd, Modus); // a file of another owner keeps what it can
-    const int nummer = Schliessen(fd, AllesSchreiben(fd, Daten) && ::fsync(fd) == 0 ? 0 : errno);
+        (void)RechteSetzen(fd, Modus); // a file of another owner keeps what it can
+    const int nummer = DateiSchliessen(fd, AllesSchreiben(fd, Daten) && AufPlatte(fd) ? 0 : errno);
     if (nummer != 0)
-        ::unlink(Neu.constData());
+        NameEntfernen(Neu);
     return nummer;
 }
 
@@ -158,10 +111,10 @@ QByteArray Endziel(const QString &Pfad)
 }
 
 // The same file as the one open as Fd.
-bool DieselbeDatei(const struct stat &Info, int Fd)
+bool DieselbeDatei(const DateiAngaben &Info, int Fd)
 {
-    struct stat offen{};
-    return ::fstat(Fd, &offen) == 0 && offen.st_dev == Info.st_dev && offen.st_ino == Info.st_ino;
+    DateiAngaben offen;
+    return DateiAngabenLesen(Fd, offen) && offen.Geraet == Info.Geraet && offen.Knoten == Info.Knoten;
 }
 
 // After an exchange that took away a file another writer had put in place or changed after the
@@ -173,20 +126,18 @@ void Zuruecktauschen(const QByteArray &Neu, const QByteArray &Ziel, int Eigen)
 {
     int erwartet = Eigen;
     for (int runde = 0; runde < 16; ++runde) {
-        const int gehalten = ::open(Neu.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        struct stat heraus{};
-        const bool getauscht = gehalten >= 0
-                               && ::renameat2(AT_FDCWD, Neu.constData(), AT_FDCWD, Ziel.constData(), RENAME_EXCHANGE) == 0
-                               && ::lstat(Neu.constData(), &heraus) == 0;
+        const int gehalten = DateiOeffnen(Neu, DateiZugriff::Lesen);
+        DateiAngaben heraus;
+        const bool getauscht = gehalten >= 0 && NamenTauschen(Neu, Ziel) && PfadAngabenLesen(Neu, heraus, false);
         const bool fertig = !getauscht || DieselbeDatei(heraus, erwartet);
         if (erwartet != Eigen)
-            ::close(erwartet);
+            DateiSchliessen(erwartet);
         erwartet = gehalten;
         if (fertig)
             break;
     }
     if (erwartet >= 0 && erwartet != Eigen)
-        ::close(erwartet);
+        DateiSchliessen(erwartet);
 }
 
 } // namespace
@@ -200,21 +151,21 @@ Lesung DateiLesen(const QString &Pfad, DateiStand &Stand)
 {
     Stand = DateiStand();
     // Not blocking: a pipe in the file's place is no file to wait for.
-    const int fd = ::open(QFile::encodeName(Pfad).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = DateiOeffnen(QFile::encodeName(Pfad), DateiZugriff::Lesen);
     if (fd < 0)
         return errno == ENOENT || errno == ENOTDIR ? Lesung::Fehlt : Lesung::Fehler;
-    struct stat info{};
+    DateiAngaben info;
     QFile f;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)
+    if (!DateiAngabenLesen(fd, info) || !info.Regulaer
         || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
+        DateiSchliessen(fd);
         return Lesung::Fehler;
     }
-    Stand.Geraet = info.st_dev;
-    Stand.Knoten = info.st_ino;
-    Stand.Modus = info.st_mode;
-    Stand.Groesse = info.st_size;
-    Stand.Geschrieben = info.st_mtim;
+    Stand.Geraet = info.Geraet;
+    Stand.Knoten = info.Knoten;
+    Stand.Modus = info.Modus;
+    Stand.Groesse = info.Groesse;
+    Stand.Geschrieben = info.Geschrieben;
     Stand.InArbeit = AndererSchreibt(fd);
     Stand.Inhalt = f.readAll();
     return f.error() == QFileDevice::NoError ? Lesung::Gelesen : Lesung::Fehler;
@@ -271,15 +222,15 @@ Erstellung DateiErstellen(const QString &Pfad, const QByteArray &Daten, QString 
     if (nummer != 0)
         return fehler(nummer);
     // Put in place only under a free name.
-    if (::renameat2(AT_FDCWD, neu.constData(), AT_FDCWD, ziel.constData(), RENAME_NOREPLACE) == 0)
+    if (UmbenennenWennFrei(neu, ziel))
         return Erstellung::Erstellt;
     nummer = errno;
     if (nummer == EINVAL || nummer == ENOSYS) {
         // A file system without that kind of rename: a second name for the file, which is
         // given only where the name is free.
-        nummer = ::link(neu.constData(), ziel.constData()) == 0 ? 0 : errno;
+        nummer = NameHinzufuegen(neu, ziel) ? 0 : errno;
     }
-    ::unlink(neu.constData());
+    NameEntfernen(neu);
     if (nummer == 0)
         return Erstellung::Erstellt;
     if (nummer == EEXIST)
@@ -311,21 +262,21 @@ Ersetzung DateiErsetzenWennUnveraendert(const QString &Pfad, const QByteArray &D
     if (nummer != 0)
         return fehler(nummer);
     const auto verwerfen = [&neu](Ersetzung Ergebnis) {
-        ::unlink(neu.constData());
+        NameEntfernen(neu);
         return Ergebnis;
     };
     // Held open, so that no file made meanwhile can take its number while the files are told
     // apart below.
-    const int eigen = ::open(neu.constData(), O_RDONLY | O_CLOEXEC);
+    const int eigen = DateiOeffnen(neu, DateiZugriff::LesenHalten);
     if (eigen < 0)
         return verwerfen(fehler(errno));
-    const auto schliessen = qScopeGuard([&] { ::close(eigen); });
+    const auto schliessen = qScopeGuard([&] { DateiSchliessen(eigen); });
     Schritt(ErsetzenSchritt::Pruefen);
     if (!WieGelesen(ziel, Stand))
         return verwerfen(Ersetzung::Geaendert);
     Schritt(ErsetzenSchritt::Geprueft);
     // Exchanged in one step, the file that stood there until now can be looked at once more.
-    if (::renameat2(AT_FDCWD, neu.constData(), AT_FDCWD, ziel.constData(), RENAME_EXCHANGE) == 0) {
+    if (NamenTauschen(neu, ziel)) {
         Schritt(ErsetzenSchritt::Getauscht);
         if (WieGelesen(neu, Stand))
             return verwerfen(Ersetzung::Ersetzt);
@@ -335,7 +286,7 @@ Ersetzung DateiErsetzenWennUnveraendert(const QString &Pfad, const QByteArray &D
     if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
         return verwerfen(fehler(errno));
     // A file system without exchange: the plain rename right after the check.
-    if (::rename(neu.constData(), ziel.constData()) == 0)
+    if (Umbenennen(neu, ziel))
         return Ersetzung::Ersetzt;
     const int grund = errno;
     return verwerfen(fehler(grund));

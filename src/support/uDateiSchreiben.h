@@ -1,13 +1,18 @@
 #pragma once
 
 // Writing a whole file in one piece. No widgets here.
+// The replace of a shared file takes its steps in this order (see uIniDatei.h for the reader):
+// the load with the file's identity and whether another writes it (DateiLesen); the new text
+// whole and on disk beside the file; the check that the file is still as loaded; the exchange
+// in one step; the look at the file taken away and, where another changed it after the check,
+// the swap back (DateiErsetzenWennUnveraendert). The system calls are in platform/DateiSystem.h.
+
+#include "platform/DateiSystem.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <functional>
-#include <sys/types.h>
-#include <time.h>
 
 // Writes Daten as the whole content of the file Pfad. The text goes to a new file beside it,
 // which replaces the old file only once every byte is written; on failure the old file stays

@@ -1,6 +1,31 @@
 #pragma once
 
 // The server settings file "Solvanor2004.INI", shared with the larger server program.
+//
+// Every read loads the whole file and writes it back whole (IniWertLesen). Other programs and
+// further instances use the same file at the same time, so a read takes these steps in order:
+//  1. The folder lock (OrdnerSperre, flock on the folder) from the load to the write-back:
+//     instances of this program do not interleave their loads and write-backs and lose none of
+//     each other's changes. After about 2 s without it the read goes on unlocked, so a holder
+//     that hangs costs a moment, not the program.
+//  2. The load with the file's identity (DateiLesen): which file, its size, time of change and
+//     content. A missing file is made only under a free name (DateiErstellen), never over one
+//     another program has just made.
+//  3. A save in progress is left to finish: a file another program holds open for writing (a
+//     refused lease) or one emptied less than 5 s ago is loaded again for up to 150 ms; then
+//     the read gives its default and writes nothing, instead of replacing a half-written file.
+//  4. The new text goes to a new file beside it, whole and on disk, so a crash or a full disk
+//     leaves the old file as it was.
+//  5. The check before the exchange: the file is still the one loaded (same file, size, time,
+//     content, no writer). One that another program replaced or changed is loaded again and the
+//     change made to its text, at most five times; then its text stays untouched.
+//  6. The exchange in one step (renameat2 RENAME_EXCHANGE) and the swap back: the file taken
+//     away is looked at once more; if another program changed it or put a file there between
+//     the check and the exchange, that file goes back in its place, and so does any newer one
+//     it put there meanwhile.
+// Where no file can be made beside it, the file is written in place, only while it is still as
+// loaded; without the exchange a plain rename follows the check. uDateiSchreiben.h holds the
+// steps 2 to 6, platform/DateiSystem.h the system calls.
 
 #include <QDateTime>
 #include <QString>

@@ -1,5 +1,6 @@
 #include "support/uKonstanten.h"
 
+#include "platform/DateiSystem.h"
 #include "platform/OrdnerSperre.h"
 #include "platform/uPlattform.h"
 #include "support/uDateiSchreiben.h"
@@ -9,10 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -27,19 +24,7 @@ bool ZeileAnhaengen(const QString &Datei, const QString &Zeile)
     QString name = Datei;
     DateinameBereinigen(name, false);
     // Never made here: a log is made only together with its header.
-    const int fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const QByteArray daten = (Zeile + QStringLiteral("\r\n")).toUtf8();
-    const ssize_t n = ::write(fd, daten.constData(), size_t(daten.size()));
-    if (n > 0 && n < daten.size()) {
-        // The line went to the end in one piece up to where the disk ran full: that piece goes.
-        const off_t ende = ::lseek(fd, 0, SEEK_CUR);
-        if (ende >= n)
-            (void)::ftruncate(fd, ende - n);
-    }
-    const bool geschlossen = ::close(fd) == 0;
-    return n == daten.size() && geschlossen;
+    return GanzAnhaengen(QFile::encodeName(name), (Zeile + QStringLiteral("\r\n")).toUtf8());
 }
 
 } // namespace
@@ -164,8 +149,8 @@ void LogSchreiben(const QString &Name, const QString &Text, qint64 Grenze, const
     QString name = datei;
     DateinameBereinigen(name, false);
     const QByteArray pfad = QFile::encodeName(name);
-    struct stat info{};
-    bool vorhanden = ::stat(pfad.constData(), &info) == 0;
+    DateiAngaben info;
+    bool vorhanden = PfadAngabenLesen(pfad, info);
 
     if (vorhanden && !Text.isEmpty()) {
         QFile f(name);
@@ -184,7 +169,7 @@ void LogSchreiben(const QString &Name, const QString &Text, qint64 Grenze, const
         // and never left without its header.
         if (DateiErstellen(name, (kopf + QStringLiteral("\r\n")).toUtf8()) == Erstellung::Fehler)
             return;
-    } else if (info.st_size == 0) {
+    } else if (info.Groesse == 0) {
         // A log left empty gets its header first.
         if (!ZeileAnhaengen(datei, kopf))
             return;
