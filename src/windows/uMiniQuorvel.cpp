@@ -260,6 +260,7 @@ TwMiniQuorvel::TwMiniQuorvel(QWidget *parent) : QMainWindow(parent)
     connect(mEngine, &QuorvelEngine::FehlerZeile, this, &TwMiniQuorvel::FehlerZeile);
     connect(mEngine, &QuorvelEngine::LastErrorSetzen, LastError, &QLabel::setText);
     connect(mEngine, &QuorvelEngine::ErgebnisVerteilen, this, &TwMiniQuorvel::ErgebnisVerteilen);
+    connect(mEngine, &QuorvelEngine::BefehlAbgebrochen, this, &TwMiniQuorvel::BefehlAbgebrochen);
     // Not while the close handler runs: a close inside the close would let Qt take the window.
     connect(mEngine, &QuorvelEngine::HauptfensterSchliessen, this, [this] {
         if (!mImSchliessen)
@@ -904,6 +905,7 @@ void TwMiniQuorvel::UhrTimerTimer()
 
 void TwMiniQuorvel::BedienungFreigeben(bool On)
 {
+    mGesperrt = !On;
     for (QGroupBox *g : {WochenProgramme, Status, Uhrzeit})
         GesperrtDarstellen(g, !On);
     CheckTimer->stop();

@@ -3,6 +3,7 @@
 #include "testtexte.h"
 #include "hauptfenster_umgebung.h"
 
+#include "controller/uQuorvelBefehle.h"
 #include "controller/uQuorvelEngine.h"
 #include "controller/uQuorvelKonstanten.h"
 #include "support/uKonstanten.h"
@@ -17,7 +18,9 @@
 #include <QGroupBox>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -319,6 +322,49 @@ private slots:
         QVERIFY(makros().contains(QStringLiteral("0\tQ_WochPrgWr\t") + GueltigeWoche()));
         QVERIFY(!fenster->WochenProgramme->isEnabled());
         QCOMPARE(zeile(3), vorher);
+    }
+
+    // A user abort ends a command without a result. An aborted weekly-program or clock
+    // transfer unlocks the window as its result would; the abort of another command, or one
+    // while a weekly-program request still waits in the queue, leaves the lock to that result.
+    void abbruchEntsperrt_data()
+    {
+        QTest::addColumn<QString>("befehl");
+        QTest::addColumn<bool>("nochInSchlange");
+        QTest::addColumn<bool>("entsperrt");
+        QTest::newRow("weekly read") << "Q_WochPrgRd" << false << true;
+        QTest::newRow("weekly write") << "Q_WochPrgWr" << false << true;
+        QTest::newRow("clock") << "Q_TimeWr" << false << true;
+        QTest::newRow("status request") << "Q_Status" << false << false;
+        QTest::newRow("firmware read") << "Q_FirmWare" << false << false;
+        QTest::newRow("weekly read, one more queued") << "Q_WochPrgRd" << true << false;
+    }
+    void abbruchEntsperrt()
+    {
+        QFETCH(QString, befehl);
+        QFETCH(bool, nochInSchlange);
+        QFETCH(bool, entsperrt);
+        QuorvelEngine *engine = fenster->Engine();
+        QuorvelBefehl *cmd = nullptr;
+        for (QuorvelBefehl *b : engine->Service()->Befehle)
+            if (b->Name == befehl)
+                cmd = b;
+        QVERIFY(cmd);
+        fenster->LesenWoPrgClick();
+        QVERIFY(!fenster->TabControl1->isEnabled());
+        if (!nochInSchlange)
+            engine->Service()->Makros()->setStringList({});
+        QSignalSpy ergebnisse(fenster, &TwMiniQuorvel::Ergebnis);
+
+        P().Abbruch = true;
+        engine->BefehlFehlgeschlagen(cmd, cmd->Zeile + QStringLiteral(":TIMEOUT"));
+        QVERIFY(fenster->LBError->item(fenster->LBError->count() - 1)->text().endsWith(QStringLiteral("Benutzerabbruch!")));
+        QCOMPARE(ergebnisse.count(), 0);
+        QVERIFY(boxen().isEmpty());
+        for (QWidget *w : std::initializer_list<QWidget *>{fenster->WochenProgramme, fenster->Status, fenster->Uhrzeit,
+                                                            fenster->TabControl1})
+            QCOMPARE(w->isEnabled(), entsperrt);
+        QCOMPARE(fenster->CheckTimer->isActive(), entsperrt);
     }
 
     // A value beyond four hex digits can only stand in the cell under the cursor; neither a
