@@ -665,8 +665,21 @@ void TwMiniQuorvel::QuorvelAdrEditExit()
         ModaleBoxZeigen(this, QStringLiteral("ERROR"), QStringLiteral("Bitte eine gültige Quorvel-Adresse eintragen"));
 }
 
+void TwMiniQuorvel::ServicePanelPlatz(bool Gezeigt)
+{
+    // The service panel would take its height from the traffic lists: the window grows by it
+    // while it is shown and gives it back when it is hidden (not when maximised).
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    const int hoehe = qBound(DebugPanel->minimumHeight(), DebugPanel->sizeHint().height(), DebugPanel->maximumHeight());
+    resize(width(), height() + (Gezeigt ? hoehe : -hoehe));
+}
+
 bool TwMiniQuorvel::eventFilter(QObject *Objekt, QEvent *Ereignis)
 {
+    if (Objekt == DebugPanel
+        && (Ereignis->type() == QEvent::ShowToParent || Ereignis->type() == QEvent::HideToParent))
+        ServicePanelPlatz(Ereignis->type() == QEvent::ShowToParent);
     if (Objekt == QuorvelAdrEdit && Ereignis->type() == QEvent::FocusIn) {
         if (QuorvelAdrEdit->hasAcceptableInput() && AdresseGueltig(QuorvelAdrEdit->text()) >= 0)
             mGueltigeAdresse = QuorvelAdrEdit->text();

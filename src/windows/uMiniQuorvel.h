@@ -270,6 +270,8 @@ private:
     void KomponentenErzeugen();
     void ServiceFensterErzeugen(qint32 Nummer);
     void ListenZeile(QListWidget *liste, qint32 &Breite, const QString &Text);
+    // The window grows by the service panel's height while it is shown.
+    void ServicePanelPlatz(bool Gezeigt);
 
     ComPort *mComPort = nullptr;
     QuorvelEngine *mEngine = nullptr;
