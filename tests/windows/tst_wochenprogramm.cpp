@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QHelpEvent>
 #include <QLabel>
@@ -495,10 +496,59 @@ private slots:
         QVERIFY(!d.Speichern);
         QCOMPARE(d.Filter, QStringLiteral("Quorvel Wochen-Programme (*.QWP)|*.QWP|Alle Dateien (*.*)|*.*"));
         QCOMPARE(d.Endung, QStringLiteral("*.QWP"));
-        QCOMPARE(QDir::cleanPath(d.Ordner), QDir::cleanPath(P().Programmverzeichnis + QStringLiteral("Programme")));
-        QVERIFY(!QFileInfo::exists(d.Ordner)); // the folder is not created
+        // "Programme" does not exist and is not made: the dialog starts in the program folder.
+        QCOMPARE(d.Ordner, P().Programmverzeichnis);
+        QVERIFY(!QFileInfo::exists(P().Programmverzeichnis + QStringLiteral("Programme")));
         cursorWeg();
         QCOMPARE(WochPrgZuHex(fenster->WochPrgAusGitter()), GueltigeWoche());
+        QVERIFY(boxen().isEmpty());
+    }
+
+    // "Laden" and "Speichern" start in "Programme" of the program folder, or in the program
+    // folder while that does not exist, also after another window's dialog was used in a folder
+    // of its own: the real dialogs, opened with the mouse.
+    void dialogOrdner_data()
+    {
+        QTest::addColumn<bool>("speichern");
+        QTest::newRow("Laden") << false;
+        QTest::newRow("Speichern") << true;
+    }
+    void dialogOrdner()
+    {
+        QFETCH(bool, speichern);
+        fenster->Dateidialog = nullptr;
+        fenster->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fenster));
+        const auto ordnerBeimKlick = [this](QPushButton *Knopf) {
+            QString ordner;
+            QTimer::singleShot(0, this, [&ordner] {
+                if (auto *dlg = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+                    ordner = dlg->directory().absolutePath();
+                    dlg->reject();
+                }
+            });
+            QTest::mouseClick(Knopf, Qt::LeftButton);
+            return ordner;
+        };
+        // An editor's dialog, used in its own folder.
+        const QString datei = daten() + QStringLiteral("Liste.QGR");
+        QVERIFY(Schreiben(datei, "Init\r\n"));
+        TDateiDialog editor;
+        editor.Filter = QStringLiteral("Quorvel Gär-Record (*.QGR)|*.QGR");
+        editor.Ordner = daten();
+        QTimer::singleShot(0, this, [datei] {
+            if (auto *dlg = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+                dlg->selectFile(datei);
+                QMetaObject::invokeMethod(dlg, "accept");
+            }
+        });
+        QCOMPARE(DateiWaehlen(nullptr, editor), datei);
+
+        QPushButton *knopf = speichern ? fenster->Speichern_WoPrg : fenster->LadenWoPrg;
+        const QString programm = QDir(P().Programmverzeichnis).absolutePath();
+        QCOMPARE(ordnerBeimKlick(knopf), programm);
+        QVERIFY(QDir(programm).mkdir(QStringLiteral("Programme")));
+        QCOMPARE(ordnerBeimKlick(knopf), programm + QStringLiteral("/Programme"));
         QVERIFY(boxen().isEmpty());
     }
 
@@ -575,7 +625,7 @@ private slots:
         QCOMPARE(d.Dateiname, QStringLiteral("WochenProgramme"));
         QCOMPARE(d.Filter, QStringLiteral("Quorvel Wochen-Programme (*.QWP)|*.QWP|Alle Dateien (*.*)|*.*"));
         QCOMPARE(d.Endung, QStringLiteral("*.QWP"));
-        QCOMPARE(QDir::cleanPath(d.Ordner), QDir::cleanPath(P().Programmverzeichnis + QStringLiteral("Programme")));
+        QCOMPARE(d.Ordner, P().Programmverzeichnis);
         QCOMPARE(Lesen(pfad), (GueltigeWoche() + QStringLiteral("\r\n")).toLatin1());
         QCOMPARE(QDir(daten()).entryList(QDir::Files), QStringList{QStringLiteral("WochenProgramme.QWP")});
 
