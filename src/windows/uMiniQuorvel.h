@@ -251,8 +251,8 @@ public:
     // Result router.
     void QuorvelFehlerMelden(const QString &Text);
     // A user abort ended a command without a result. An aborted weekly-program or clock
-    // transfer unlocks the window as its result would, unless a weekly-program request of the
-    // window is still queued.
+    // transfer unlocks the locked window as its result would, unless a weekly-program request
+    // is still queued: its result unlocks.
     void BefehlAbgebrochen(const QString &Kennung);
     // <<<
 
