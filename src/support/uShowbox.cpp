@@ -275,28 +275,23 @@ void TwShowbox::paintEvent(QPaintEvent *event)
 
 bool TwShowbox::eventFilter(QObject *Objekt, QEvent *Ereignis)
 {
-    if (Objekt != Titelleiste)
+    const QEvent::Type art = Ereignis->type();
+    if (Objekt != Titelleiste
+        || (art != QEvent::MouseButtonPress && art != QEvent::MouseMove && art != QEvent::MouseButtonRelease))
         return QDialog::eventFilter(Objekt, Ereignis);
     const auto *maus = static_cast<QMouseEvent *>(Ereignis);
-    switch (Ereignis->type()) {
-    case QEvent::MouseButtonPress:
-        if (maus->button() != Qt::LeftButton)
-            break;
+    if (art == QEvent::MouseButtonPress && maus->button() == Qt::LeftButton) {
         // The window system moves the box where it can; elsewhere it follows the mouse here.
         m_ziehen = !(windowHandle() && windowHandle()->startSystemMove());
         m_griff = maus->globalPosition().toPoint() - pos();
         return true;
-    case QEvent::MouseMove:
-        if (m_ziehen && (maus->buttons() & Qt::LeftButton))
-            move(maus->globalPosition().toPoint() - m_griff);
-        return m_ziehen;
-    case QEvent::MouseButtonRelease:
-        if (maus->button() == Qt::LeftButton)
-            m_ziehen = false;
-        break;
-    default:
-        break;
     }
+    if (art == QEvent::MouseMove && m_ziehen && (maus->buttons() & Qt::LeftButton)) {
+        move(maus->globalPosition().toPoint() - m_griff);
+        return true;
+    }
+    if (art == QEvent::MouseButtonRelease && maus->button() == Qt::LeftButton)
+        m_ziehen = false;
     return QDialog::eventFilter(Objekt, Ereignis);
 }
 
