@@ -173,6 +173,21 @@ private slots:
         QVERIFY2(fehler.isEmpty(), qPrintable(Bericht(fehler)));
     }
 
+    // Shown before the window, as the service word on the command line does, the panel
+    // makes the window open taller by its height.
+    void servicePanelBeimStart()
+    {
+        werteFuellen(QStringLiteral("typical values"));
+        f->hide();
+        f->resize(Designgroesse(f));
+        f->DebugPanel->show();
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f));
+        QCOMPARE(f->size(), Designgroesse(f) + QSize(0, 48));
+        const QStringList fehler = Passungsfehler(f);
+        QVERIFY2(fehler.isEmpty(), qPrintable(Bericht(fehler)));
+    }
+
     void servicefenster_data()
     {
         QTest::addColumn<QString>("fall");
