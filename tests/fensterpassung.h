@@ -6,7 +6,8 @@
 //
 // Checked: labels, push buttons, check boxes, radio buttons, group-box titles, line edits (also
 // those inside spin boxes and combo boxes), combo boxes, tab texts, the cells and header sections
-// of tables, trees and lists, and the entries of the menu bar. A widget lying wholly under an
+// of tables, trees and lists, the height of a list (one whole line at least), and the entries
+// of the menu bar. A widget lying wholly under an
 // opaque sibling (a group box that fills its background, an edit, a list) is hidden, not cut,
 // and is left out with everything inside it.
 
@@ -21,6 +22,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
@@ -375,6 +377,20 @@ inline void PruefeZellen(QStringList &Fehler, const QAbstractItemView *v)
     }
 }
 
+// A list shows at least one whole line: its first line, or a line of its font while empty.
+inline void PruefeListe(QStringList &Fehler, const QListView *l)
+{
+    int zeile = l->fontMetrics().height();
+    if (const QAbstractItemModel *m = l->model(); m && m->rowCount(l->rootIndex()) > 0)
+        zeile = qMax(zeile, l->visualRect(m->index(0, l->modelColumn(), l->rootIndex())).height());
+    const QSize platz = l->viewport()->size();
+    if (platz.height() < zeile)
+        Fehler << QStringLiteral("%1: zeigt keine ganze Zeile, braucht %2 px hoch, hat %3")
+                      .arg(Name(l))
+                      .arg(zeile)
+                      .arg(Groesse(platz));
+}
+
 inline void PruefeReiter(QStringList &Fehler, const QTabBar *t)
 {
     const int rand = t->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, t) / 2;
@@ -419,8 +435,11 @@ inline void PruefeEinzeln(QStringList &Fehler, const QWidget *w)
         PruefeAuswahl(Fehler, c);
     else if (auto *h = qobject_cast<const QHeaderView *>(w))
         PruefeKopf(Fehler, h);
-    else if (auto *v = qobject_cast<const QAbstractItemView *>(w))
+    else if (auto *v = qobject_cast<const QAbstractItemView *>(w)) {
         PruefeZellen(Fehler, v);
+        if (auto *l = qobject_cast<const QListView *>(w))
+            PruefeListe(Fehler, l);
+    }
     else if (auto *t = qobject_cast<const QTabBar *>(w))
         PruefeReiter(Fehler, t);
     else if (auto *mb = qobject_cast<const QMenuBar *>(w))

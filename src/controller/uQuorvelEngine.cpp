@@ -543,6 +543,7 @@ void QuorvelEngine::BefehlFehlgeschlagen(QuorvelBefehl *Cmd, const QString &Fehl
         if (keiner)
             P().AktuellerBefehl = keiner;
         emit FehlerZeile(JetztText() + QStringLiteral("__") + QStringLiteral("Benutzerabbruch!"));
+        emit BefehlAbgebrochen(Cmd->Kennung);
         return;
     }
     if (Cmd->Kennung.contains(QLatin1String("PST"))) {

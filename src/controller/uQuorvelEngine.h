@@ -156,6 +156,8 @@ signals:
     void FehlerZeile(const QString &Text);
     void LastErrorSetzen(const QString &Text);
     void ErgebnisVerteilen(qint32 Nummer, const QString &Topic, const QString &Text);
+    // A user abort ended the command of this keyword: no result follows.
+    void BefehlAbgebrochen(const QString &Kennung);
     // The heartbeat or the status timer found Beenden set.
     void HauptfensterSchliessen();
     // A modal box with an OK button (service mode only).

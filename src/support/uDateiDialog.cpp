@@ -7,6 +7,13 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+QString ProgrammeOrdner()
+{
+    const QString basis = ProgrammVorhanden() ? P().Programmverzeichnis : QString();
+    const QString programme = basis + QStringLiteral("Programme/");
+    return QFileInfo(programme).isDir() ? programme : basis;
+}
+
 QStringList QtFilter(const QString &Filter)
 {
     const QStringList teile = Filter.split(QLatin1Char('|'));

@@ -23,6 +23,10 @@ struct TDateiDialog
 // Stands in for the modal dialog; returns the chosen path, empty when cancelled.
 using TDateiDialogErsatz = std::function<QString(const TDateiDialog &)>;
 
+// Start folder of the main window's and the service window's dialogs: "Programme" of the
+// program folder, or the program folder itself while that does not exist.
+QString ProgrammeOrdner();
+
 // A "description|pattern|..." filter as Qt name filters.
 QStringList QtFilter(const QString &Filter);
 

@@ -7,9 +7,12 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 #include <cmath>
 #include <set>
@@ -31,6 +34,9 @@ QWidget *Hauptfenster()
 }
 
 constexpr int PanelHoehe = 70;
+// Border of the box and room left and right of its caption.
+constexpr int Rahmen = 1;
+constexpr int TitelRand = 4;
 
 void Zeigen(const QString &Caption, const QString &Text, qint32 Zeit, qint32 Vorgabe, const QColor &Farbe)
 {
@@ -79,13 +85,28 @@ void ShowboxenFreigeben()
 }
 
 TwShowbox::TwShowbox(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint
-                          | Qt::WindowTitleHint)
+    // No frame of the window manager's: many a manager draws caption buttons whatever a window
+    // asks for. The box draws its border and caption itself.
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint)
 {
     Lebende().insert(this);
     setObjectName(QStringLiteral("wShowbox"));
     setModal(false);
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+
+    Titelleiste = new QLabel(this);
+    Titelleiste->setObjectName(QStringLiteral("Titelleiste"));
+    QFont titel = font();
+    titel.setBold(true);
+    Titelleiste->setFont(titel);
+    Titelleiste->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Titelleiste->setIndent(TitelRand);
+    Titelleiste->setAutoFillBackground(true);
+    QPalette titelFarben = Titelleiste->palette();
+    titelFarben.setColor(QPalette::Window, titelFarben.color(QPalette::Active, QPalette::Highlight));
+    titelFarben.setColor(QPalette::WindowText, titelFarben.color(QPalette::Active, QPalette::HighlightedText));
+    Titelleiste->setPalette(titelFarben);
+    Titelleiste->installEventFilter(this);
 
     QFont gross(QStringLiteral("MS Sans Serif"));
     gross.setPixelSize(16);
@@ -179,6 +200,8 @@ void TwShowbox::Anzeigen(const QString &Caption, const QString &Text, const QCol
         if (textbreite > breite)
             breite = textbreite + 15;
     }
+    // The caption shows whole.
+    breite = qMax(breite, Titelleiste->fontMetrics().horizontalAdvance(Caption) + 2 * (TitelRand + Rahmen) + 2);
     m_breite = breite;
 
     if (Label4->text().isEmpty()) {
@@ -193,6 +216,7 @@ void TwShowbox::Anzeigen(const QString &Caption, const QString &Text, const QCol
         Label2->hide();
         Label1->setFixedHeight(25);
     }
+    Titelleiste->setText(Caption);
     Anordnen();
 
     setWindowTitle(Caption);
@@ -203,7 +227,9 @@ void TwShowbox::Anzeigen(const QString &Caption, const QString &Text, const QCol
 void TwShowbox::Anordnen()
 {
     const int breite = m_breite;
-    int y = 0;
+    const int titelHoehe = Titelleiste->fontMetrics().height() + 6;
+    Titelleiste->setGeometry(Rahmen, Rahmen, breite - 2 * Rahmen, titelHoehe);
+    int y = Rahmen + titelHoehe;
     for (QLabel *l : {Label1, Label2, Label3, Label4}) {
         const int textbreite = qMin(l->sizeHint().width(), breite);
         l->setGeometry((breite - textbreite) / 2, y, textbreite, l->height());
@@ -237,6 +263,36 @@ void TwShowbox::done(int r)
     QDialog::done(r);
     if (testAttribute(Qt::WA_DeleteOnClose))
         deleteLater();
+}
+
+void TwShowbox::paintEvent(QPaintEvent *event)
+{
+    QDialog::paintEvent(event);
+    QPainter maler(this);
+    maler.setPen(palette().color(QPalette::Shadow));
+    maler.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+bool TwShowbox::eventFilter(QObject *Objekt, QEvent *Ereignis)
+{
+    const QEvent::Type art = Ereignis->type();
+    if (Objekt != Titelleiste
+        || (art != QEvent::MouseButtonPress && art != QEvent::MouseMove && art != QEvent::MouseButtonRelease))
+        return QDialog::eventFilter(Objekt, Ereignis);
+    const auto *maus = static_cast<QMouseEvent *>(Ereignis);
+    if (art == QEvent::MouseButtonPress && maus->button() == Qt::LeftButton) {
+        // The window system moves the box where it can; elsewhere it follows the mouse here.
+        m_ziehen = !(windowHandle() && windowHandle()->startSystemMove());
+        m_griff = maus->globalPosition().toPoint() - pos();
+        return true;
+    }
+    if (art == QEvent::MouseMove && m_ziehen && (maus->buttons() & Qt::LeftButton)) {
+        move(maus->globalPosition().toPoint() - m_griff);
+        return true;
+    }
+    if (art == QEvent::MouseButtonRelease && maus->button() == Qt::LeftButton)
+        m_ziehen = false;
+    return QDialog::eventFilter(Objekt, Ereignis);
 }
 
 void TwShowbox::CloseTimerTimer()

@@ -31,6 +31,9 @@ public:
     // Splits the text into the four lines, sizes and shows the box.
     void Anzeigen(const QString &Caption, const QString &Text, const QColor &Farbe);
 
+    // The box's own caption line: the window has no frame from the window manager, so that
+    // no caption buttons take the room of its caption. Dragging it moves the box.
+    QLabel *Titelleiste = nullptr;
     QLabel *Label1 = nullptr;
     QLabel *Label2 = nullptr;
     QLabel *Label3 = nullptr;
@@ -47,6 +50,8 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void done(int r) override;
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *Objekt, QEvent *Ereignis) override;
 
 private slots:
     void CloseTimerTimer();
@@ -58,4 +63,6 @@ private:
     void Anordnen();
     int m_takte = 0;
     int m_breite = 177; // client width, grows with long lines
+    QPoint m_griff;     // where the caption was taken, while it is dragged by hand
+    bool m_ziehen = false;
 };

@@ -2,6 +2,8 @@
 
 #include "windows/uMiniQuorvel.h"
 
+#include "controller/uQuorvelEngine.h"
+#include "controller/uQuorvelKonstanten.h"
 #include "editors/uQuorvelGaerProg.h"
 #include "editors/uQuorvelNivorell.h"
 #include "support/Sammlung.h"
@@ -163,4 +165,21 @@ void TwMiniQuorvel::ErgebnisVerteilen(qint32 Nummer, const QString &Topic, const
 void TwMiniQuorvel::QuorvelFehlerMelden(const QString &Text)
 {
     ErgebnisVerteilen(0, QStringLiteral("QUORVELFEHLER"), Text);
+}
+
+void TwMiniQuorvel::BefehlAbgebrochen(const QString &Kennung)
+{
+    if (!mGesperrt
+        || (Kennung != Q_WochPrgRd.Befehl && Kennung != Q_WochPrgWr.Befehl && Kennung != Q_TimeWr.Befehl))
+        return;
+    // A weekly-program request still queued brings a result of its own.
+    if (QuorvelService *service = mEngine ? mEngine->Service() : nullptr) {
+        for (const QString &zeile : service->MakrosListe()) {
+            const QString name = zeile.section(QLatin1Char('\t'), 1, 1);
+            if (name.compare(Q_WochPrgRd.Name, Qt::CaseInsensitive) == 0
+                || name.compare(Q_WochPrgWr.Name, Qt::CaseInsensitive) == 0)
+                return;
+        }
+    }
+    BedienungFreigeben(true);
 }

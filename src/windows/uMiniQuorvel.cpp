@@ -260,6 +260,7 @@ TwMiniQuorvel::TwMiniQuorvel(QWidget *parent) : QMainWindow(parent)
     connect(mEngine, &QuorvelEngine::FehlerZeile, this, &TwMiniQuorvel::FehlerZeile);
     connect(mEngine, &QuorvelEngine::LastErrorSetzen, LastError, &QLabel::setText);
     connect(mEngine, &QuorvelEngine::ErgebnisVerteilen, this, &TwMiniQuorvel::ErgebnisVerteilen);
+    connect(mEngine, &QuorvelEngine::BefehlAbgebrochen, this, &TwMiniQuorvel::BefehlAbgebrochen);
     // Not while the close handler runs: a close inside the close would let Qt take the window.
     connect(mEngine, &QuorvelEngine::HauptfensterSchliessen, this, [this] {
         if (!mImSchliessen)
@@ -664,8 +665,21 @@ void TwMiniQuorvel::QuorvelAdrEditExit()
         ModaleBoxZeigen(this, QStringLiteral("ERROR"), QStringLiteral("Bitte eine gültige Quorvel-Adresse eintragen"));
 }
 
+void TwMiniQuorvel::ServicePanelPlatz(bool Gezeigt)
+{
+    // The service panel would take its height from the traffic lists: the window grows by it
+    // while it is shown and gives it back when it is hidden (not when maximised).
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    const int hoehe = qBound(DebugPanel->minimumHeight(), DebugPanel->sizeHint().height(), DebugPanel->maximumHeight());
+    resize(width(), height() + (Gezeigt ? hoehe : -hoehe));
+}
+
 bool TwMiniQuorvel::eventFilter(QObject *Objekt, QEvent *Ereignis)
 {
+    if (Objekt == DebugPanel
+        && (Ereignis->type() == QEvent::ShowToParent || Ereignis->type() == QEvent::HideToParent))
+        ServicePanelPlatz(Ereignis->type() == QEvent::ShowToParent);
     if (Objekt == QuorvelAdrEdit && Ereignis->type() == QEvent::FocusIn) {
         if (QuorvelAdrEdit->hasAcceptableInput() && AdresseGueltig(QuorvelAdrEdit->text()) >= 0)
             mGueltigeAdresse = QuorvelAdrEdit->text();
@@ -904,6 +918,7 @@ void TwMiniQuorvel::UhrTimerTimer()
 
 void TwMiniQuorvel::BedienungFreigeben(bool On)
 {
+    mGesperrt = !On;
     for (QGroupBox *g : {WochenProgramme, Status, Uhrzeit})
         GesperrtDarstellen(g, !On);
     CheckTimer->stop();

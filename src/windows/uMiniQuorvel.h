@@ -250,6 +250,10 @@ public:
 
     // Result router.
     void QuorvelFehlerMelden(const QString &Text);
+    // A user abort ended a command without a result. An aborted weekly-program or clock
+    // transfer unlocks the locked window as its result would, unless a weekly-program request
+    // is still queued: its result unlocks.
+    void BefehlAbgebrochen(const QString &Kennung);
     // <<<
 
 signals:
@@ -266,6 +270,8 @@ private:
     void KomponentenErzeugen();
     void ServiceFensterErzeugen(qint32 Nummer);
     void ListenZeile(QListWidget *liste, qint32 &Breite, const QString &Text);
+    // The window grows by the service panel's height while it is shown.
+    void ServicePanelPlatz(bool Gezeigt);
 
     ComPort *mComPort = nullptr;
     QuorvelEngine *mEngine = nullptr;
@@ -275,6 +281,7 @@ private:
     bool mImSchliessen = false;   // the close handler runs (its error box may be open)
     bool mGeschlossen = false;    // the close went through; later requests find nothing to do
     bool mSystemEnde = false;     // ended by the system: no box waits for an answer
+    bool mGesperrt = false;       // BedienungFreigeben(false) locked the controls
     QString mGueltigeAdresse;     // the address before the field was edited; Esc brings it back
 
     // >>> private: weekly program, its file, clock setting, result router

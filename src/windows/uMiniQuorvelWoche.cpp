@@ -483,7 +483,7 @@ void TwMiniQuorvel::LadenWoPrgClick()
     d.Name = QStringLiteral("OpenDialog1");
     d.Filter = WochPrgFilter;
     d.Endung = WochPrgEndung;
-    d.Ordner = P().Programmverzeichnis + QStringLiteral("Programme/");
+    d.Ordner = ProgrammeOrdner();
     const QString pfad = DateiWaehlen(this, d, Dateidialog);
     if (pfad.isEmpty())
         return;
@@ -508,7 +508,7 @@ void TwMiniQuorvel::Speichern_WoPrgClick()
     d.Speichern = true;
     d.Filter = WochPrgFilter;
     d.Endung = WochPrgEndung;
-    d.Ordner = P().Programmverzeichnis + QStringLiteral("Programme/");
+    d.Ordner = ProgrammeOrdner();
     d.Dateiname = QStringLiteral("WochenProgramme");
     const QString pfad = DateiWaehlen(this, d, Dateidialog);
     if (pfad.isEmpty())

@@ -263,9 +263,7 @@ void TwQuorvel::ShowGaerClick()
 
 QString TwQuorvel::DateiOrdner()
 {
-    const QString basis = ProgrammVorhanden() ? P().Programmverzeichnis : QString();
-    const QString programme = basis + QStringLiteral("Programme/");
-    return QFileInfo(programme).isDir() ? programme : basis;
+    return ProgrammeOrdner();
 }
 
 QString TwQuorvel::DateiOeffnen(const QString &Filter, const QString &Endung)

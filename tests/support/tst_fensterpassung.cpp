@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -145,6 +146,20 @@ private slots:
         QTest::newRow("cell cut by a view without scroll bars") << Aufbau([](QWidget *f) {
             tabelle(f, 70)->resize(100, 80);
         }) << QStringList{QStringLiteral("Tabelle: Zelle (0, 1)")};
+        QTest::newRow("list with room for a line") << Aufbau([](QWidget *f) {
+            auto *l = neu<QListWidget>(f, "Liste", QRect(8, 8, 200, 60));
+            l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            l->addItem(QStringLiteral("060058100300000018"));
+            neu<QListWidget>(f, "Leer", QRect(8, 80, 200, 60));
+        }) << QStringList{};
+        QTest::newRow("list squeezed to its bar") << Aufbau([](QWidget *f) {
+            auto *l = neu<QListWidget>(f, "Liste", QRect(8, 8, 200, 20));
+            l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            l->addItem(QStringLiteral("060058100300000018"));
+        }) << QStringList{QStringLiteral("Liste: zeigt keine ganze Zeile")};
+        QTest::newRow("empty list lower than its font") << Aufbau([](QWidget *f) {
+            neu<QListWidget>(f, "Leer", QRect(8, 8, 200, 12));
+        }) << QStringList{QStringLiteral("Leer: zeigt keine ganze Zeile")};
         QTest::newRow("tab text squeezed") << Aufbau([](QWidget *f) {
             auto *t = neu<QTabWidget>(f, "Reiter", QRect(8, 8, 90, 60));
             t->setUsesScrollButtons(false);

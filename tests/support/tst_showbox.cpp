@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -73,7 +74,9 @@ private slots:
         QVERIFY(b && b->isVisible());
         QCOMPARE(b->windowTitle(), QStringLiteral("Titel"));
         const QLabel *l[] = {b->Label1, b->Label2, b->Label3, b->Label4};
-        int hoehe = 0;
+        // The lines stand below the box's own caption.
+        QCOMPARE(b->Titelleiste->text(), QStringLiteral("Titel"));
+        int hoehe = b->Titelleiste->geometry().bottom() + 1;
         for (int i = 0; i < 4; ++i) {
             QCOMPARE(l[i]->text(), texte.at(i));
             QCOMPARE(!l[i]->isHidden(), sichtbar.at(i));
@@ -99,6 +102,55 @@ private slots:
         QCOMPARE(b->width(), b->Label2->sizeHint().width() + 15);
         for (const QLabel *l : {b->Label1, b->Label2})
             QVERIFY(qAbs(l->geometry().center().x() - b->width() / 2) <= 1);
+    }
+
+    // No caption buttons: the window manager draws no frame, and the box shows its caption
+    // itself, whole, also where it is wider than the lines; it stays on top of the others.
+    void caption_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("clock set") << "Uhrzeit stellen";
+        QTest::newRow("error") << "FEHLER";
+        QTest::newRow("long caption") << "TopicErrorQuorvel TopicErrorQuorvel TopicErrorQuorvel";
+    }
+    void caption()
+    {
+        QFETCH(QString, caption);
+        ShowText(caption, QStringLiteral("Uhr wurde gestellt.!"), 3000);
+        TwShowbox *b = P().wShowbox;
+        QVERIFY(QTest::qWaitForWindowExposed(b));
+        const Qt::WindowFlags f = b->windowFlags();
+        QCOMPARE(f & Qt::WindowType_Mask, Qt::Dialog);
+        QVERIFY(f & Qt::FramelessWindowHint);
+        QVERIFY(f & Qt::WindowStaysOnTopHint);
+        for (Qt::WindowType knopf : {Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint,
+                                     Qt::WindowCloseButtonHint, Qt::WindowContextHelpButtonHint})
+            QVERIFY(!(f & knopf));
+        QCOMPARE(b->windowTitle(), caption);
+        QCOMPARE(b->Titelleiste->text(), caption);
+        QCOMPARE(b->Titelleiste->y(), 1);
+        QCOMPARE(b->Titelleiste->width(), b->width() - 2);
+        QVERIFY(b->Titelleiste->geometry().bottom() < b->Label1->y());
+        const QStringList fehler = Passungsfehler(b);
+        QVERIFY2(fehler.isEmpty(), qPrintable(fehler.join(QLatin1Char('\n'))));
+        QVERIFY(b->width() >= 177);
+    }
+
+    // Dragging the caption with the mouse moves the box.
+    void ziehen()
+    {
+        ShowText(QStringLiteral("Uhrzeit stellen"), QStringLiteral("x"), 60000);
+        TwShowbox *b = P().wShowbox;
+        QVERIFY(QTest::qWaitForWindowExposed(b));
+        const QPoint vorher = b->pos();
+        const QPoint griff(20, b->Titelleiste->height() / 2);
+        QTest::mousePress(b->Titelleiste, Qt::LeftButton, {}, griff);
+        QMouseEvent zug(QEvent::MouseMove, QPointF(griff + QPoint(30, 40)), QPointF(b->Titelleiste->mapToGlobal(griff) + QPoint(30, 40)),
+                        Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(b->Titelleiste, &zug);
+        QTest::mouseRelease(b->Titelleiste, Qt::LeftButton, {}, griff + QPoint(30, 40));
+        QTRY_COMPARE(b->pos(), vorher + QPoint(30, 40));
+        QVERIFY(b->isVisible());
     }
 
     void farbeUndVorgaben()

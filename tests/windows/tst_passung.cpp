@@ -137,9 +137,12 @@ private slots:
         for (const char *fall : {"design texts", "typical values", "longest values", "not programmed"})
             QTest::newRow(fall) << QString::fromLatin1(fall) << false << false;
         QTest::newRow("longest values, locked") << QStringLiteral("longest values") << true << false;
-        QTest::newRow("longest values, service panel") << QStringLiteral("longest values") << false << true;
+        for (const char *fall : {"design texts", "typical values", "longest values"})
+            QTest::addRow("%s, service panel", fall) << QString::fromLatin1(fall) << false << true;
+        QTest::newRow("longest values, locked, service panel") << QStringLiteral("longest values") << true << true;
     }
-    // At the design client area, with and without the service panel.
+    // At the design client area; the service panel, toggled with its keys, adds its height to
+    // the window while it is shown, so that each traffic list keeps at least one whole line.
     void hauptfenster()
     {
         QFETCH(QString, fall);
@@ -148,9 +151,39 @@ private slots:
         werteFuellen(fall);
         if (gesperrt)
             f->BedienungFreigeben(false);
-        f->DebugPanel->setVisible(servicePanel);
+        const auto dienstTasten = [this] {
+            QTest::keyClick(f, Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+            QCoreApplication::processEvents();
+        };
+        if (servicePanel)
+            dienstTasten();
         QCoreApplication::processEvents();
+        QCOMPARE(f->DebugPanel->isVisible(), servicePanel);
+        QCOMPARE(f->size(), Designgroesse(f) + QSize(0, servicePanel ? f->DebugPanel->height() : 0));
+        QCOMPARE(f->DebugPanel->height(), 48);
+        QStringList fehler = Passungsfehler(f);
+        QVERIFY2(fehler.isEmpty(), qPrintable(Bericht(fehler)));
+        if (!servicePanel)
+            return;
+        // Hidden again: the window is back at its design size, the lists as before.
+        dienstTasten();
+        QVERIFY(f->DebugPanel->isHidden());
         QCOMPARE(f->size(), Designgroesse(f));
+        fehler = Passungsfehler(f);
+        QVERIFY2(fehler.isEmpty(), qPrintable(Bericht(fehler)));
+    }
+
+    // Shown before the window, as the service word on the command line does, the panel
+    // makes the window open taller by its height.
+    void servicePanelBeimStart()
+    {
+        werteFuellen(QStringLiteral("typical values"));
+        f->hide();
+        f->resize(Designgroesse(f));
+        f->DebugPanel->show();
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f));
+        QCOMPARE(f->size(), Designgroesse(f) + QSize(0, 48));
         const QStringList fehler = Passungsfehler(f);
         QVERIFY2(fehler.isEmpty(), qPrintable(Bericht(fehler)));
     }

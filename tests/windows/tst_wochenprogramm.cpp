@@ -3,6 +3,7 @@
 #include "testtexte.h"
 #include "hauptfenster_umgebung.h"
 
+#include "controller/uQuorvelBefehle.h"
 #include "controller/uQuorvelEngine.h"
 #include "controller/uQuorvelKonstanten.h"
 #include "support/uKonstanten.h"
@@ -14,10 +15,13 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -321,6 +325,49 @@ private slots:
         QCOMPARE(zeile(3), vorher);
     }
 
+    // A user abort ends a command without a result. An aborted weekly-program or clock
+    // transfer unlocks the window as its result would; the abort of another command, or one
+    // while a weekly-program request still waits in the queue, leaves the lock to that result.
+    void abbruchEntsperrt_data()
+    {
+        QTest::addColumn<QString>("befehl");
+        QTest::addColumn<bool>("nochInSchlange");
+        QTest::addColumn<bool>("entsperrt");
+        QTest::newRow("weekly read") << "Q_WochPrgRd" << false << true;
+        QTest::newRow("weekly write") << "Q_WochPrgWr" << false << true;
+        QTest::newRow("clock") << "Q_TimeWr" << false << true;
+        QTest::newRow("status request") << "Q_Status" << false << false;
+        QTest::newRow("firmware read") << "Q_FirmWare" << false << false;
+        QTest::newRow("weekly read, one more queued") << "Q_WochPrgRd" << true << false;
+    }
+    void abbruchEntsperrt()
+    {
+        QFETCH(QString, befehl);
+        QFETCH(bool, nochInSchlange);
+        QFETCH(bool, entsperrt);
+        QuorvelEngine *engine = fenster->Engine();
+        QuorvelBefehl *cmd = nullptr;
+        for (QuorvelBefehl *b : engine->Service()->Befehle)
+            if (b->Name == befehl)
+                cmd = b;
+        QVERIFY(cmd);
+        fenster->LesenWoPrgClick();
+        QVERIFY(!fenster->TabControl1->isEnabled());
+        if (!nochInSchlange)
+            engine->Service()->Makros()->setStringList({});
+        QSignalSpy ergebnisse(fenster, &TwMiniQuorvel::Ergebnis);
+
+        P().Abbruch = true;
+        engine->BefehlFehlgeschlagen(cmd, cmd->Zeile + QStringLiteral(":TIMEOUT"));
+        QVERIFY(fenster->LBError->item(fenster->LBError->count() - 1)->text().endsWith(QStringLiteral("Benutzerabbruch!")));
+        QCOMPARE(ergebnisse.count(), 0);
+        QVERIFY(boxen().isEmpty());
+        for (QWidget *w : std::initializer_list<QWidget *>{fenster->WochenProgramme, fenster->Status, fenster->Uhrzeit,
+                                                            fenster->TabControl1})
+            QCOMPARE(w->isEnabled(), entsperrt);
+        QCOMPARE(fenster->CheckTimer->isActive(), entsperrt);
+    }
+
     // A value beyond four hex digits can only stand in the cell under the cursor; neither a
     // write nor a save goes out with it.
     void ungueltigerWertNichtUebertragen()
@@ -449,10 +496,59 @@ private slots:
         QVERIFY(!d.Speichern);
         QCOMPARE(d.Filter, QStringLiteral("Quorvel Wochen-Programme (*.QWP)|*.QWP|Alle Dateien (*.*)|*.*"));
         QCOMPARE(d.Endung, QStringLiteral("*.QWP"));
-        QCOMPARE(QDir::cleanPath(d.Ordner), QDir::cleanPath(P().Programmverzeichnis + QStringLiteral("Programme")));
-        QVERIFY(!QFileInfo::exists(d.Ordner)); // the folder is not created
+        // "Programme" does not exist and is not made: the dialog starts in the program folder.
+        QCOMPARE(d.Ordner, P().Programmverzeichnis);
+        QVERIFY(!QFileInfo::exists(P().Programmverzeichnis + QStringLiteral("Programme")));
         cursorWeg();
         QCOMPARE(WochPrgZuHex(fenster->WochPrgAusGitter()), GueltigeWoche());
+        QVERIFY(boxen().isEmpty());
+    }
+
+    // "Laden" and "Speichern" start in "Programme" of the program folder, or in the program
+    // folder while that does not exist, also after another window's dialog was used in a folder
+    // of its own: the real dialogs, opened with the mouse.
+    void dialogOrdner_data()
+    {
+        QTest::addColumn<bool>("speichern");
+        QTest::newRow("Laden") << false;
+        QTest::newRow("Speichern") << true;
+    }
+    void dialogOrdner()
+    {
+        QFETCH(bool, speichern);
+        fenster->Dateidialog = nullptr;
+        fenster->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fenster));
+        const auto ordnerBeimKlick = [this](QPushButton *Knopf) {
+            QString ordner;
+            QTimer::singleShot(0, this, [&ordner] {
+                if (auto *dlg = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+                    ordner = dlg->directory().absolutePath();
+                    dlg->reject();
+                }
+            });
+            QTest::mouseClick(Knopf, Qt::LeftButton);
+            return ordner;
+        };
+        // An editor's dialog, used in its own folder.
+        const QString datei = daten() + QStringLiteral("Liste.QGR");
+        QVERIFY(Schreiben(datei, "Init\r\n"));
+        TDateiDialog editor;
+        editor.Filter = QStringLiteral("Quorvel Gär-Record (*.QGR)|*.QGR");
+        editor.Ordner = daten();
+        QTimer::singleShot(0, this, [datei] {
+            if (auto *dlg = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+                dlg->selectFile(datei);
+                QMetaObject::invokeMethod(dlg, "accept");
+            }
+        });
+        QCOMPARE(DateiWaehlen(nullptr, editor), datei);
+
+        QPushButton *knopf = speichern ? fenster->Speichern_WoPrg : fenster->LadenWoPrg;
+        const QString programm = QDir(P().Programmverzeichnis).absolutePath();
+        QCOMPARE(ordnerBeimKlick(knopf), programm);
+        QVERIFY(QDir(programm).mkdir(QStringLiteral("Programme")));
+        QCOMPARE(ordnerBeimKlick(knopf), programm + QStringLiteral("/Programme"));
         QVERIFY(boxen().isEmpty());
     }
 
@@ -529,7 +625,7 @@ private slots:
         QCOMPARE(d.Dateiname, QStringLiteral("WochenProgramme"));
         QCOMPARE(d.Filter, QStringLiteral("Quorvel Wochen-Programme (*.QWP)|*.QWP|Alle Dateien (*.*)|*.*"));
         QCOMPARE(d.Endung, QStringLiteral("*.QWP"));
-        QCOMPARE(QDir::cleanPath(d.Ordner), QDir::cleanPath(P().Programmverzeichnis + QStringLiteral("Programme")));
+        QCOMPARE(d.Ordner, P().Programmverzeichnis);
         QCOMPARE(Lesen(pfad), (GueltigeWoche() + QStringLiteral("\r\n")).toLatin1());
         QCOMPARE(QDir(daten()).entryList(QDir::Files), QStringList{QStringLiteral("WochenProgramme.QWP")});
 

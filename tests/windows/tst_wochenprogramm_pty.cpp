@@ -17,7 +17,9 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
@@ -139,6 +141,46 @@ private slots:
             for (int s = 1; s <= 3; ++s)
                 QCOMPARE(fenster->NachtStarts->item(z, s)->text(), QString());
         QCOMPARE(Boxen(), QStringList{QStringLiteral("FEHLER|Übertragung der Wochenprogramme|fehlgeschlagen!!|")});
+    }
+
+    // A read whose third block the controller leaves unanswered, aborted with the mouse in the
+    // service window: no result and no box, the main window is usable again, and a second read
+    // fills the grid.
+    void abbruchLesen()
+    {
+        const QString woche = Woche(4);
+        sim->setWochenprogramm(woche.toLatin1());
+        int bloecke = 0;
+        connect(sim, &QuorvelSimulator::frameEmpfangen, this, [this, &bloecke](const QByteArray &frame) {
+            // Register 06xx: a block of the weekly program; from the third on the line is silent.
+            if (frame.mid(8, 2) == "06" && ++bloecke == 3)
+                sim->stoerungEinplanen(QuorvelSimulator::KeineAntwort, 1000);
+        });
+        QSignalSpy ergebnisse(fenster, &TwMiniQuorvel::Ergebnis);
+        TwQuorvel *s = fenster->BefehlsFenster();
+        fenster->OfenShow->click();
+        QVERIFY(QTest::qWaitForWindowExposed(s));
+
+        QTest::mouseClick(fenster->LesenWoPrg, Qt::LeftButton);
+        QVERIFY(!fenster->TabControl1->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(bloecke >= 3, 10000);
+        QTest::mouseClick(s->DoCancelRecord, Qt::LeftButton);
+        QVERIFY(P().Abbruch);
+        QVERIFY(QTest::qWaitFor([this] { return fenster->TabControl1->isEnabled(); }, 20000));
+        for (QWidget *w : std::initializer_list<QWidget *>{fenster->WochenProgramme, fenster->Status, fenster->Uhrzeit})
+            QVERIFY(w->isEnabled());
+        QVERIFY(fenster->LBError->item(fenster->LBError->count() - 1)->text().endsWith(QStringLiteral("Benutzerabbruch!")));
+        QCOMPARE(ergebnisse.count(), 0);
+        QVERIFY(Boxen().isEmpty());
+
+        sim->stoerungenVerwerfen();
+        QTest::mouseClick(fenster->LesenWoPrg, Qt::LeftButton);
+        QVERIFY(!fenster->TabControl1->isEnabled());
+        QVERIFY(entsperrtAbwarten());
+        QCOMPARE(ergebnisse.count(), 1);
+        QCOMPARE(ergebnisse.first().at(1).toString(), QStringLiteral("QORWOCHPROG"));
+        QCOMPARE(WochPrgZuHex(fenster->WochPrgAusGitter()), woche);
+        QVERIFY(Boxen().isEmpty());
     }
 
     // The clock: not locked by the request, confirmed, the summer flag on the controller.
