@@ -72,6 +72,15 @@ public:
             commitData(editor);
     }
 
+    // Closes an open cell editor without taking its text.
+    void EingabeVerwerfen()
+    {
+        if (state() != QAbstractItemView::EditingState)
+            return;
+        if (QWidget *editor = indexWidget(currentIndex()))
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+
     // Key press in the grid or in its cell editor; true when the key is used up.
     bool Taste(QKeyEvent *e, bool ImEditor)
     {
@@ -236,6 +245,12 @@ TwQuorvelNivorell::TwQuorvelNivorell(TKommandoEintrag Kommando, QWidget *parent)
     }
     NivorellGrid->setItemDelegate(new NivorellZellen(this, mGitter));
     NivorellGrid->setCurrentCell(1, 1);
+    // A value cell that changes, other than by the editor filling the grid, is the operator's
+    // change (a cell editor's text taken over) or a normalised duration.
+    connect(NivorellGrid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *it) {
+        if (!mGitterFuellen && it->row() >= 1 && it->column() >= 1)
+            WertGeaendert();
+    });
     // Leaving the grid (its cell editor included) for another control of this window stores
     // the program; the lock disabling the grid, another window or a menu taking the focus is
     // no leave.
@@ -315,11 +330,27 @@ void TwQuorvelNivorell::StandardListeSetzen()
     }
 }
 
+void TwQuorvelNivorell::FuellenBeginnen()
+{
+    mGitterFuellen = true;
+    // Its text would land in the new content when the editor closes later (the lock disabling
+    // the grid closes it), and count as typed there.
+    mGitter->EingabeVerwerfen();
+}
+
+void TwQuorvelNivorell::FuellenEnden()
+{
+    mGitterFuellen = false;
+    FelderGefuellt();
+}
+
 void TwQuorvelNivorell::GridLeeren()
 {
+    FuellenBeginnen();
     for (int r = 1; r <= 8; ++r)
         for (int c = 1; c <= 3; ++c)
             ZelleSetzen(NivorellGrid, r, c, QString());
+    FuellenEnden();
 }
 
 void TwQuorvelNivorell::FelderLoeschen()
@@ -334,12 +365,14 @@ void TwQuorvelNivorell::ProgrammAnzeigen(const TQorNivorell &Rec)
         ProgListe[size_t(n - 1)] = Rec;
         ZeileWaehlen(n);
     }
+    FuellenBeginnen();
     for (int k = 1; k <= 8; ++k) {
         const TQorProgElement &s = Rec.Schritte[size_t(k - 1)];
         ZelleSetzen(NivorellGrid, k, 1, MinutenZuZeit(GanzzahlOder(s.Zeit, 0), false));
         ZelleSetzen(NivorellGrid, k, 2, s.Temp);
         ZelleSetzen(NivorellGrid, k, 3, s.Feu);
     }
+    FuellenEnden();
     GrafikZeichnen();
 }
 
@@ -395,6 +428,7 @@ void TwQuorvelNivorell::NivorellGridDrawCell(int ACol, int ARow)
     const QString n = ZeitNormieren(t);
     if (n == t)
         return;
+    // A changed value: stored and marked.
     ZelleSetzen(NivorellGrid, ARow, ACol, n);
     NivorellGridExit();
 }

@@ -38,7 +38,8 @@ public:
     QWidget *PaintBox1 = nullptr;   // the graph's surface
 
     // Step grid: key handler (Enter moves on; Enter, Tab and a swallowed key store), leave
-    // handler (store, mark, redraw) and draw handler (durations normalised).
+    // handler (store and mark once a value changed, redraw) and draw handler (durations
+    // normalised).
     void NivorellGridKeyPress(QChar &Key);
     void NivorellGridExit();
     void NivorellGridDrawCell(int ACol, int ARow);
@@ -83,6 +84,9 @@ protected:
 
 private:
     void GridLeeren();
+    // Around the editor's own writes into the grid.
+    void FuellenBeginnen();
+    void FuellenEnden();
     void MalflaecheSetzen();
 
     TNivorellGitter *mGitter = nullptr;   // NivorellGrid
@@ -93,6 +97,7 @@ private:
     NivorellGrafik mGrafik;
     QFont mGrafikSchrift;
     bool mSpeichertGerade = false;
+    bool mGitterFuellen = false;
     QMetaObject::Connection mFokusVerbindung;
 
     friend class TNivorellMalflaeche;
