@@ -245,10 +245,10 @@ TwQuorvelNivorell::TwQuorvelNivorell(TKommandoEintrag Kommando, QWidget *parent)
     }
     NivorellGrid->setItemDelegate(new NivorellZellen(this, mGitter));
     NivorellGrid->setCurrentCell(1, 1);
-    // A value cell that changes, other than by the editor filling the grid, is the operator's
-    // change (a cell editor's text taken over) or a normalised duration.
+    // A value cell that changes is the operator's change (a cell editor's text taken over) or
+    // a normalised duration; filling the grid ends with FelderGefuellt.
     connect(NivorellGrid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *it) {
-        if (!mGitterFuellen && it->row() >= 1 && it->column() >= 1)
+        if (it->row() >= 1 && it->column() >= 1)
             WertGeaendert();
     });
     // Leaving the grid (its cell editor included) for another control of this window stores
@@ -330,27 +330,13 @@ void TwQuorvelNivorell::StandardListeSetzen()
     }
 }
 
-void TwQuorvelNivorell::FuellenBeginnen()
-{
-    mGitterFuellen = true;
-    // Its text would land in the new content when the editor closes later (the lock disabling
-    // the grid closes it), and count as typed there.
-    mGitter->EingabeVerwerfen();
-}
-
-void TwQuorvelNivorell::FuellenEnden()
-{
-    mGitterFuellen = false;
-    FelderGefuellt();
-}
-
 void TwQuorvelNivorell::GridLeeren()
 {
-    FuellenBeginnen();
+    mGitter->EingabeVerwerfen();
     for (int r = 1; r <= 8; ++r)
         for (int c = 1; c <= 3; ++c)
             ZelleSetzen(NivorellGrid, r, c, QString());
-    FuellenEnden();
+    FelderGefuellt();
 }
 
 void TwQuorvelNivorell::FelderLoeschen()
@@ -365,14 +351,15 @@ void TwQuorvelNivorell::ProgrammAnzeigen(const TQorNivorell &Rec)
         ProgListe[size_t(n - 1)] = Rec;
         ZeileWaehlen(n);
     }
-    FuellenBeginnen();
+    // Text typed into an open cell editor goes: the grid shows the program as it is.
+    mGitter->EingabeVerwerfen();
     for (int k = 1; k <= 8; ++k) {
         const TQorProgElement &s = Rec.Schritte[size_t(k - 1)];
         ZelleSetzen(NivorellGrid, k, 1, MinutenZuZeit(GanzzahlOder(s.Zeit, 0), false));
         ZelleSetzen(NivorellGrid, k, 2, s.Temp);
         ZelleSetzen(NivorellGrid, k, 3, s.Feu);
     }
-    FuellenEnden();
+    FelderGefuellt();
     GrafikZeichnen();
 }
 

@@ -489,6 +489,51 @@ private slots:
         QCOMPARE(f->Name(3), QStringLiteral("** Programm 03"));
     }
 
+    // Text typed into a cell whose editor is still open when the grid is emptied by a read from
+    // the menu, or filled by a received program with the same value in that cell, goes: after
+    // the failed read or the result, clicks into the grid and onto another row store and mark
+    // nothing.
+    void offeneZelle_data()
+    {
+        QTest::addColumn<bool>("empfangen");
+        QTest::newRow("read from the menu, failed") << false;
+        QTest::newRow("same program received") << true;
+    }
+    void offeneZelle()
+    {
+        QFETCH(bool, empfangen);
+        zeigen();
+        const TQorNivorell drei = HexZuNivorell(NivorellZuHex(NvProg(3, 10)));
+        f->ProgrammAnzeigen(drei);
+        const auto vorher = f->Liste();
+        const auto klicken = [](QTableWidget *g, int r, int c) {
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(r, c)).center());
+        };
+        klicken(f->NivorellGrid, 2, 2);
+        tippen(QStringLiteral("5"));
+        QVERIFY(f->NivorellGrid->isAncestorOf(QApplication::focusWidget())); // its cell editor
+        if (empfangen) {
+            // As a read in the service window brings it.
+            f->ProgrammEmpfangen(NivorellZuHex(drei));
+            QCOMPARE(Zelle(f->NivorellGrid, 2, 2), drei.Schritte[1].Temp);
+        } else {
+            // "&Datei" > "Liste empfangen .." with the mouse.
+            QTest::mouseClick(f->menuBar(), Qt::LeftButton, {}, f->menuBar()->actionGeometry(f->File1->menuAction()).center());
+            QTRY_VERIFY(f->File1->isVisible());
+            QTest::mouseClick(f->File1, Qt::LeftButton, {}, f->File1->actionGeometry(f->ListeEmpfangen1).center());
+            QVERIFY(f->Gesperrt());
+            QCOMPARE(gesendet, QStringList{QStringLiteral("BEFEHL|NVSave\t00\t")});
+            f->Bereit(true); // the router's SendNAK
+            QCOMPARE(Zelle(f->NivorellGrid, 2, 2), QString());
+        }
+        zeigen();
+        klicken(f->NivorellGrid, 1, 2);
+        klicken(f->NamenListe, 5, 1);
+        QCOMPARE(f->Zeile(), 5);
+        QCOMPARE(f->Liste(), vorher);
+        QCOMPARE(f->Name(3), QStringLiteral("Programm 03"));
+    }
+
     void programmEmpfangen()
     {
         f->ZeileWaehlen(2);
