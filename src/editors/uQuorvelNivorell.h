@@ -84,9 +84,6 @@ protected:
 
 private:
     void GridLeeren();
-    // Around the editor's own writes into the grid.
-    void FuellenBeginnen();
-    void FuellenEnden();
     void MalflaecheSetzen();
 
     TNivorellGitter *mGitter = nullptr;   // NivorellGrid
@@ -97,7 +94,6 @@ private:
     NivorellGrafik mGrafik;
     QFont mGrafikSchrift;
     bool mSpeichertGerade = false;
-    bool mGitterFuellen = false;
     QMetaObject::Connection mFokusVerbindung;
 
     friend class TNivorellMalflaeche;
