@@ -98,8 +98,6 @@ public:
     // Otherwise nothing: editors emptied by a read, filled by a result or merely passed through
     // change no program.
     void FelderVerlassen();
-    // The operator changed a value in the value editors since they were last filled or stored.
-    bool WerteGeaendert() const { return mWerteGeaendert; }
     // Click on a row: editors emptied, the row's slot shown.
     void NamenListeClick();
 

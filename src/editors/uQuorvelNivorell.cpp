@@ -247,7 +247,7 @@ TwQuorvelNivorell::TwQuorvelNivorell(TKommandoEintrag Kommando, QWidget *parent)
     NivorellGrid->setCurrentCell(1, 1);
     // A value cell that changes is the operator's change (a cell editor's text taken over) or
     // a normalised duration; filling the grid ends with FelderGefuellt.
-    connect(NivorellGrid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *it) {
+    mAenderungVerbindung = connect(NivorellGrid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *it) {
         if (it->row() >= 1 && it->column() >= 1)
             WertGeaendert();
     });
@@ -292,8 +292,10 @@ TwQuorvelNivorell::TwQuorvelNivorell(TKommandoEintrag Kommando, QWidget *parent)
 
 TwQuorvelNivorell::~TwQuorvelNivorell()
 {
-    // The widgets go after this part of the window: their focus changes must not reach it.
+    // The widgets go after this part of the window: their focus changes, and the text that an
+    // open cell editor hands over as it goes, must not reach it.
     disconnect(mFokusVerbindung);
+    disconnect(mAenderungVerbindung);
     if (ProgrammVorhanden() && P().wQuorvelNivorell == this)
         P().wQuorvelNivorell = nullptr;
 }

@@ -95,6 +95,7 @@ private:
     QFont mGrafikSchrift;
     bool mSpeichertGerade = false;
     QMetaObject::Connection mFokusVerbindung;
+    QMetaObject::Connection mAenderungVerbindung;
 
     friend class TNivorellMalflaeche;
 };
