@@ -518,7 +518,8 @@ private slots:
             QCOMPARE(Zelle(f->NivorellGrid, 2, 2), drei.Schritte[1].Temp);
         } else {
             // "&Datei" > "Liste empfangen .." with the mouse.
-            QTest::mouseClick(f->menuBar(), Qt::LeftButton, {}, f->menuBar()->actionGeometry(f->File1->menuAction()).center());
+            const QRect datei = f->menuBar()->actionGeometry(f->File1->menuAction());
+            QTest::mouseClick(f->menuBar(), Qt::LeftButton, {}, datei.center());
             QTRY_VERIFY(f->File1->isVisible());
             QTest::mouseClick(f->File1, Qt::LeftButton, {}, f->File1->actionGeometry(f->ListeEmpfangen1).center());
             QVERIFY(f->Gesperrt());

@@ -95,7 +95,8 @@ struct Nivorell
     static Rec Gelesen(const Rec &p) { return HexZuNivorell(NivorellZuHex(p)); }
     static void ZelleKlicken(Fenster *f, int r, int c)
     {
-        Klicken(f->NivorellGrid->viewport(), f->NivorellGrid->visualRect(f->NivorellGrid->model()->index(r, c)).center());
+        QTableWidget *g = f->NivorellGrid;
+        Klicken(g->viewport(), g->visualRect(g->model()->index(r, c)).center());
     }
     static void ErsterEditorKlicken(Fenster *f) { ZelleKlicken(f, 1, 2); }
     static QString ErsterWert(Fenster *f) { return f->NivorellGrid->item(1, 2)->text(); }
