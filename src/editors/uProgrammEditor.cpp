@@ -322,9 +322,12 @@ void TProgrammEditor::Markieren(int r)
 
 void TProgrammEditor::FelderVerlassen()
 {
+    if (!mWerteGeaendert)
+        return;
     const int r = Zeile();
     FelderInSlot(r);
     Markieren(r);
+    mWerteGeaendert = false;
 }
 
 void TProgrammEditor::NamenListeClick()

@@ -25,7 +25,9 @@
 //      sets SperrGruppe to it (the lock greys and disables it), fills SpracheBox, and calls
 //      NeueListe() at the end of its constructor;
 //   2. implements the hooks below (slots of its own record type live in the derived class);
-//   3. calls FelderVerlassen() when its value editors are left (stores and marks the row);
+//   3. calls WertGeaendert() on every change the operator makes in its value editors,
+//      FelderGefuellt() whenever it fills or empties them itself, and FelderVerlassen() when
+//      they are left (stores and marks the row if the operator changed a value since);
 //   4. gives the router's entry points its own names (e.g. Freigeben -> FreigabeSetzen).
 // Tests replace Dateidialog (file dialogs); file failures go through DateiFehlerZeigen
 // (support/uDateiDialog.h), the time-out box through ShowErr.
@@ -91,7 +93,10 @@ public:
     void NameSetzen(int r, const QString &Name);
     // Puts "** " in front of row r's name once.
     void Markieren(int r);
-    // Leave handler of the value editors: slot of the selected row := editors, row marked.
+    // Leave handler of the value editors: when the operator changed a value there since they
+    // were last filled or stored, slot of the selected row := editors and the row marked.
+    // Otherwise nothing: editors emptied by a read, filled by a result or merely passed through
+    // change no program.
     void FelderVerlassen();
     // Click on a row: editors emptied, the row's slot shown.
     void NamenListeClick();
@@ -184,6 +189,11 @@ protected:
     bool eventFilter(QObject *Objekt, QEvent *Ereignis) override;
     void closeEvent(QCloseEvent *Ereignis) override;
 
+    // A value typed or changed by the operator in the value editors.
+    void WertGeaendert() { mWerteGeaendert = true; }
+    // The value editors now show a program, or nothing, as the editor put it there.
+    void FelderGefuellt() { mWerteGeaendert = false; }
+
     TEditorArt mArt;
 
 private:
@@ -201,6 +211,7 @@ private:
     QString mAblageName;
     qint32 mFortschritt = -1;
     bool mZeileSetzen = false;
+    bool mWerteGeaendert = false;
 };
 
 // The program-wide hourglass: on sets it, off restores the normal cursor whoever set it.

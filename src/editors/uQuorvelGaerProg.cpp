@@ -52,6 +52,7 @@ TZahlenEdit::TZahlenEdit(QWidget *parent) : QAbstractSpinBox(parent)
     setAccelerated(true);
     setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
     setKeyboardTracking(true);
+    connect(lineEdit(), &QLineEdit::textEdited, this, &TZahlenEdit::Bearbeitet);
 }
 
 QString TZahlenEdit::Text() const
@@ -70,6 +71,7 @@ void TZahlenEdit::stepBy(int Schritte)
     const qlonglong wert = Text().trimmed().toLongLong(&ok);
     TextSetzen(QString::number((ok ? wert : 0) + Schritte));
     lineEdit()->selectAll();
+    emit Bearbeitet();
 }
 
 void TZahlenEdit::keyPressEvent(QKeyEvent *Ereignis)
@@ -177,6 +179,7 @@ TZahlenEdit *TwQuorvelGaerProg::Editor(const QString &Name, int Zeile, int Spalt
     e->setObjectName(Name);
     e->setGeometry(SpalteX[Spalte], ErsteZeileY + ZeilenAbstand * Zeile, EditorBreite, EditorHoehe);
     e->installEventFilter(this);
+    connect(e, &TZahlenEdit::Bearbeitet, this, [this] { WertGeaendert(); });
     mEditoren << e;
     return e;
 }
@@ -243,6 +246,7 @@ void TwQuorvelGaerProg::ProgrammAnzeigen(const TQorGaerProg &Prog)
     P_AbFeu->TextSetzen(Prog.AB.Feu);
     P_AbZeit->TextSetzen(Prog.AB.Zeit);
     P_BVorl->TextSetzen(Prog.Backofenvorlauf);
+    FelderGefuellt();
 }
 
 TQorGaerProg TwQuorvelGaerProg::ProgrammAusFeldern() const
@@ -263,6 +267,7 @@ void TwQuorvelGaerProg::FelderLoeschen()
 {
     for (TZahlenEdit *e : std::as_const(mEditoren))
         e->TextSetzen(QString());
+    FelderGefuellt();
 }
 
 void TwQuorvelGaerProg::SlotAnzeigen(int r)

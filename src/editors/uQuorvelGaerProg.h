@@ -32,6 +32,10 @@ public:
     // The edit line inside.
     QLineEdit *Zeile() const { return lineEdit(); }
 
+signals:
+    // The operator changed the text: typed, deleted, pasted or stepped it.
+    void Bearbeitet();
+
 protected:
     StepEnabled stepEnabled() const override;
     // Typing takes digits and signs only; a shown "FFFF" can still be deleted.

@@ -72,6 +72,15 @@ public:
             commitData(editor);
     }
 
+    // Closes an open cell editor without taking its text.
+    void EingabeVerwerfen()
+    {
+        if (state() != QAbstractItemView::EditingState)
+            return;
+        if (QWidget *editor = indexWidget(currentIndex()))
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+
     // Key press in the grid or in its cell editor; true when the key is used up.
     bool Taste(QKeyEvent *e, bool ImEditor)
     {
@@ -236,6 +245,12 @@ TwQuorvelNivorell::TwQuorvelNivorell(TKommandoEintrag Kommando, QWidget *parent)
     }
     NivorellGrid->setItemDelegate(new NivorellZellen(this, mGitter));
     NivorellGrid->setCurrentCell(1, 1);
+    // A value cell that changes is the operator's change (a cell editor's text taken over) or
+    // a normalised duration; filling the grid ends with FelderGefuellt.
+    mAenderungVerbindung = connect(NivorellGrid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *it) {
+        if (it->row() >= 1 && it->column() >= 1)
+            WertGeaendert();
+    });
     // Leaving the grid (its cell editor included) for another control of this window stores
     // the program; the lock disabling the grid, another window or a menu taking the focus is
     // no leave.
@@ -277,8 +292,10 @@ TwQuorvelNivorell::TwQuorvelNivorell(TKommandoEintrag Kommando, QWidget *parent)
 
 TwQuorvelNivorell::~TwQuorvelNivorell()
 {
-    // The widgets go after this part of the window: their focus changes must not reach it.
+    // The widgets go after this part of the window: their focus changes, and the text that an
+    // open cell editor hands over as it goes, must not reach it.
     disconnect(mFokusVerbindung);
+    disconnect(mAenderungVerbindung);
     if (ProgrammVorhanden() && P().wQuorvelNivorell == this)
         P().wQuorvelNivorell = nullptr;
 }
@@ -317,9 +334,11 @@ void TwQuorvelNivorell::StandardListeSetzen()
 
 void TwQuorvelNivorell::GridLeeren()
 {
+    mGitter->EingabeVerwerfen();
     for (int r = 1; r <= 8; ++r)
         for (int c = 1; c <= 3; ++c)
             ZelleSetzen(NivorellGrid, r, c, QString());
+    FelderGefuellt();
 }
 
 void TwQuorvelNivorell::FelderLoeschen()
@@ -334,12 +353,15 @@ void TwQuorvelNivorell::ProgrammAnzeigen(const TQorNivorell &Rec)
         ProgListe[size_t(n - 1)] = Rec;
         ZeileWaehlen(n);
     }
+    // Text typed into an open cell editor goes: the grid shows the program as it is.
+    mGitter->EingabeVerwerfen();
     for (int k = 1; k <= 8; ++k) {
         const TQorProgElement &s = Rec.Schritte[size_t(k - 1)];
         ZelleSetzen(NivorellGrid, k, 1, MinutenZuZeit(GanzzahlOder(s.Zeit, 0), false));
         ZelleSetzen(NivorellGrid, k, 2, s.Temp);
         ZelleSetzen(NivorellGrid, k, 3, s.Feu);
     }
+    FelderGefuellt();
     GrafikZeichnen();
 }
 
@@ -395,6 +417,7 @@ void TwQuorvelNivorell::NivorellGridDrawCell(int ACol, int ARow)
     const QString n = ZeitNormieren(t);
     if (n == t)
         return;
+    // A changed value: stored and marked.
     ZelleSetzen(NivorellGrid, ARow, ACol, n);
     NivorellGridExit();
 }

@@ -38,7 +38,8 @@ public:
     QWidget *PaintBox1 = nullptr;   // the graph's surface
 
     // Step grid: key handler (Enter moves on; Enter, Tab and a swallowed key store), leave
-    // handler (store, mark, redraw) and draw handler (durations normalised).
+    // handler (store and mark once a value changed, redraw) and draw handler (durations
+    // normalised).
     void NivorellGridKeyPress(QChar &Key);
     void NivorellGridExit();
     void NivorellGridDrawCell(int ACol, int ARow);
@@ -94,6 +95,7 @@ private:
     QFont mGrafikSchrift;
     bool mSpeichertGerade = false;
     QMetaObject::Connection mFokusVerbindung;
+    QMetaObject::Connection mAenderungVerbindung;
 
     friend class TNivorellMalflaeche;
 };

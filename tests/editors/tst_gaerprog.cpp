@@ -383,7 +383,9 @@ private slots:
         QTest::keyClick(f->P_SchZeit->Zeile(), Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(f->P_SchZeit->Text(), QStringLiteral("42"));
         QCOMPARE(f->Ablage().Nr, QStringLiteral("3"));
-        QCOMPARE(f->Name(7), QStringLiteral("** Programm 07")); // left P_GvFeu while row 7 was selected
+        // P_GvFeu was left while row 7 was selected, but nothing was typed there: no store.
+        QCOMPARE(f->Name(7), QStringLiteral("Programm 07"));
+        QCOMPARE(f->Liste()[6], TwQuorvelGaerProg::StandardProgramm(7));
 
         QList<QPoint> geoeffnet;
         f->PopupOeffnen = [&](const QPoint &p) { geoeffnet << p; };

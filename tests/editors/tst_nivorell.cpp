@@ -232,10 +232,15 @@ private slots:
         QCOMPARE(f->Zeile(), 2);
         QCOMPARE(Zelle(f->NivorellGrid, 1, 2), QStringLiteral("30"));
         QCOMPARE(f->Grafik().TempY[1], Berechnen(vorher[1], f->PaintBox1->size()).TempY[1]);
-        // A store then puts it into the selected slot with that slot's number.
+        // Leaving the grid unchanged stores nothing; a store after a change puts it into the
+        // selected slot with that slot's number.
+        f->NivorellGridExit();
+        QCOMPARE(f->Liste(), vorher);
+        f->NivorellGrid->item(8, 3)->setText(QStringLiteral("77"));
         f->NivorellGridExit();
         QCOMPARE(f->Liste()[1].Nr, QStringLiteral("2"));
         QCOMPARE(f->Liste()[1].Schritte[0].Temp, QStringLiteral("30"));
+        QCOMPARE(f->Liste()[1].Schritte[7].Feu, QStringLiteral("77"));
     }
 
     // ---- step grid -------------------------------------------------------------------------
@@ -252,26 +257,35 @@ private slots:
         QCOMPARE(f->Liste()[0].Schritte[7].Temp, QStringLiteral("33"));
         // Steps without duration now hold "0".
         QCOMPARE(f->Liste()[0].Schritte[5].Zeit, QStringLiteral("0"));
+        // A second store leaves one mark.
+        f->NivorellGrid->item(8, 3)->setText(QStringLiteral("77"));
         taste(13);
         QCOMPARE(f->NivorellGrid->currentColumn(), 2);
+        QCOMPARE(f->Liste()[0].Schritte[7].Feu, QStringLiteral("77"));
         QCOMPARE(f->Name(1), QStringLiteral("** Programm 01"));
     }
 
-    // Real keys: Tab through unchanged cells marks; a typed value reaches the slot with Enter;
-    // 130 + Enter ends as 13:00 and 780 minutes once the cell is drawn.
+    // Real keys: Tab through unchanged cells stores and marks nothing; a typed value reaches
+    // the slot with Enter and marks it; 130 + Enter ends as 13:00 and 780 minutes once the cell
+    // is drawn.
     void tastatur()
     {
         zeigen();
         f->ZeileWaehlen(3);
+        f->NamenListeClick();
+        const auto vorher = f->Liste();
         f->NivorellGrid->setFocus();
         f->NivorellGrid->setCurrentCell(1, 2);
         QTest::keyClick(f->NivorellGrid, Qt::Key_Tab);
-        QCOMPARE(f->Name(3), QStringLiteral("** Programm 03"));
-        QCOMPARE(f->NivorellGrid->currentColumn(), 3);
+        QTest::keyClick(f->NivorellGrid, Qt::Key_Tab);
+        QCOMPARE(f->Name(3), QStringLiteral("Programm 03"));
+        QCOMPARE(f->Liste(), vorher);
+        QCOMPARE(f->NivorellGrid->currentRow(), 2);
+        QCOMPARE(f->NivorellGrid->currentColumn(), 1);
 
-        f->NivorellGrid->setCurrentCell(2, 1);
         tippen(QStringLiteral("130"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(f->Name(3), QStringLiteral("** Programm 03"));
         QCOMPARE(f->NivorellGrid->currentColumn(), 2);
         QTRY_COMPARE(Zelle(f->NivorellGrid, 2, 1), QStringLiteral("13:00"));
         QTRY_COMPARE(f->Liste()[2].Schritte[1].Zeit, QStringLiteral("780"));
@@ -475,6 +489,52 @@ private slots:
         QCOMPARE(f->Name(3), QStringLiteral("** Programm 03"));
     }
 
+    // Text typed into a cell whose editor is still open when the grid is emptied by a read from
+    // the menu, or filled by a received program with the same value in that cell, goes: after
+    // the failed read or the result, clicks into the grid and onto another row store and mark
+    // nothing.
+    void offeneZelle_data()
+    {
+        QTest::addColumn<bool>("empfangen");
+        QTest::newRow("read from the menu, failed") << false;
+        QTest::newRow("same program received") << true;
+    }
+    void offeneZelle()
+    {
+        QFETCH(bool, empfangen);
+        zeigen();
+        const TQorNivorell drei = HexZuNivorell(NivorellZuHex(NvProg(3, 10)));
+        f->ProgrammAnzeigen(drei);
+        const auto vorher = f->Liste();
+        const auto klicken = [](QTableWidget *g, int r, int c) {
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(r, c)).center());
+        };
+        klicken(f->NivorellGrid, 2, 2);
+        tippen(QStringLiteral("5"));
+        QVERIFY(f->NivorellGrid->isAncestorOf(QApplication::focusWidget())); // its cell editor
+        if (empfangen) {
+            // As a read in the service window brings it.
+            f->ProgrammEmpfangen(NivorellZuHex(drei));
+            QCOMPARE(Zelle(f->NivorellGrid, 2, 2), drei.Schritte[1].Temp);
+        } else {
+            // "&Datei" > "Liste empfangen .." with the mouse.
+            const QRect datei = f->menuBar()->actionGeometry(f->File1->menuAction());
+            QTest::mouseClick(f->menuBar(), Qt::LeftButton, {}, datei.center());
+            QTRY_VERIFY(f->File1->isVisible());
+            QTest::mouseClick(f->File1, Qt::LeftButton, {}, f->File1->actionGeometry(f->ListeEmpfangen1).center());
+            QVERIFY(f->Gesperrt());
+            QCOMPARE(gesendet, QStringList{QStringLiteral("BEFEHL|NVSave\t00\t")});
+            f->Bereit(true); // the router's SendNAK
+            QCOMPARE(Zelle(f->NivorellGrid, 2, 2), QString());
+        }
+        zeigen();
+        klicken(f->NivorellGrid, 1, 2);
+        klicken(f->NamenListe, 5, 1);
+        QCOMPARE(f->Zeile(), 5);
+        QCOMPARE(f->Liste(), vorher);
+        QCOMPARE(f->Name(3), QStringLiteral("Programm 03"));
+    }
+
     void programmEmpfangen()
     {
         f->ZeileWaehlen(2);
@@ -500,7 +560,9 @@ private slots:
         QFETCH(int, laenge);
         QFETCH(int, ganze);
         f->ZeileWaehlen(4);
+        f->NivorellGrid->item(1, 2)->setText(QStringLiteral("9"));
         f->NivorellGridExit(); // a mark, dropped by the decoding
+        QCOMPARE(f->Name(4), QStringLiteral("** Programm 04"));
         f->LesenListe->click();
         QString text;
         for (int i = 1; i <= 10; ++i)
@@ -571,6 +633,7 @@ private slots:
     void verschieben()
     {
         f->ProgrammAnzeigen(NvProg(5, 50));
+        f->NivorellGrid->item(8, 3)->setText(QStringLiteral("99"));
         f->NivorellGridExit(); // marks row 5
         f->Nachoben2->trigger();
         QCOMPARE(f->Zeile(), 4);
@@ -610,7 +673,9 @@ private slots:
         for (int i = 1; i <= 10; ++i)
             f->ProgrammAnzeigen(NvProg(i, i * 3 - 20, {"5", "0", "FFFF", "1440", "", "65535"}));
         f->ZeileWaehlen(6);
+        f->NivorellGrid->item(8, 3)->setText(QStringLiteral("99"));
         f->NivorellGridExit();
+        QCOMPARE(f->Name(6), QStringLiteral("** Programm 06"));
         const auto liste = f->Liste();
         dialogPfad = pfad(QStringLiteral("a.NVR"));
         f->SpeichernListe->click();
@@ -640,6 +705,7 @@ private slots:
         // One program: line 1 the row, line 2 the grid's program; marks stay.
         f->ZeileWaehlen(3);
         f->NamenListeClick();
+        f->NivorellGrid->item(8, 3)->setText(QStringLiteral("99"));
         f->NivorellGridExit();
         const TQorNivorell drei = f->Liste()[2];
         dialogPfad = pfad(QStringLiteral("p.NVP"));

@@ -83,7 +83,9 @@ private slots:
     void listeLesenUndDatei()
     {
         f->ZeileWaehlen(3);
+        f->NivorellGrid->item(1, 2)->setText(QStringLiteral("9"));
         f->NivorellGridExit(); // a mark, dropped by the received list
+        QCOMPARE(f->Name(3), QStringLiteral("** Programm 03"));
         QVERIFY(ausfuehren(f->LesenListe));
         QCOMPARE(letztes(), QStringLiteral("QORNIVOLISTE|") + NvHex(1).left(20));
         for (int nr = 1; nr <= 10; ++nr)

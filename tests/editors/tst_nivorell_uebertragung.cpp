@@ -1,0 +1,40 @@
+// The Nivorell editor against the simulator on a pseudo-terminal, driven with the mouse and
+// the keys: a failed, timed-out, aborted or good list read changes no program and marks none,
+// also when the operator then clicks into the value editors and onto another row; a typed
+// value is stored and marked.
+
+#include "uebertragung_ablauf.h"
+
+#include "support/uOberflaeche.h"
+#include "support/uShowbox.h"
+
+class TestNivorellUebertragung : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<PtyFensterumgebung> u;
+
+private slots:
+    void initTestCase()
+    {
+        OberflaecheEinrichten();
+    }
+    void init()
+    {
+        u = std::make_unique<PtyFensterumgebung>(14);
+        QVERIFY2(u->leitung.laeuft(), qPrintable(u->leitung.fehler()));
+        QVERIFY(u->anschliessen());
+        QVERIFY(u->angeschlossen());
+    }
+    void cleanup()
+    {
+        ShowboxenFreigeben();
+        ProgrammSanduhr(false);
+        u.reset();
+    }
+
+    void ablauf_data() { UebertragungsAblaeufe(); }
+    void ablauf() { UebertragungDurchspielen<Nivorell>(*u); }
+};
+
+QTEST_MAIN(TestNivorellUebertragung)
+#include "tst_nivorell_uebertragung.moc"

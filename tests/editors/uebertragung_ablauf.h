@@ -1,0 +1,246 @@
+#pragma once
+
+// A list read of either editor, driven with the mouse and the keys against the simulator on a
+// pseudo-terminal, that fails, runs out of time, is aborted or goes well, or no read but a value
+// typed; then the operator clicks into the first value editor, leaves it with Tab and clicks
+// another row. Only the typed value is stored and marks its row.
+
+#include "editor_umgebung.h"
+#include "controller/uQuorvelEngine.h"
+#include "editors/uQuorvelGaerProg.h"
+#include "editors/uQuorvelNivorell.h"
+#include "windows/ptyfenster_umgebung.h"
+
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+#include <type_traits>
+
+enum class Ablauf { Fehlschlag, Zeitueberschreitung, Abbruch, ListeGelesen, Bearbeitet };
+
+inline void Klicken(QWidget *w, QPoint Ort = QPoint(-1, -1))
+{
+    QTest::mouseClick(w, Qt::LeftButton, {}, Ort.x() < 0 ? w->rect().center() : Ort);
+}
+
+// What differs between the two editors: their programs, the first value editor, a typed value.
+struct Gaer
+{
+    using Fenster = TwQuorvelGaerProg;
+    using Rec = TQorGaerProg;
+    static constexpr const char *Fehlerbox = "FEHLER|Übertragung der Gärprogramme|fehlgeschlagen!!";
+
+    // A program whose values differ from program to program and from basis to basis.
+    static Rec Prog(int Nr, int Basis)
+    {
+        Rec g;
+        g.Nr = QString::number(Nr);
+        g.Sch = {QString::number(-10 - Nr - Basis), QString(), QString::number(20 + Nr + Basis)};
+        g.GU = {QString::number(-2 - Nr), QString(), QString()};
+        g.GV = {QString::number(Nr + Basis), QString::number(60 + Nr), QString::number(300 + Nr + Basis)};
+        g.GA = {QString::number(20 + Nr), QString::number(70 + Nr), QString::number(100 + Nr + Basis)};
+        g.AB = {QString::number(10 + Nr), QString::number(50 + Nr), QString::number(Nr)};
+        g.Backofenvorlauf = QString::number(40 + Nr + Basis);
+        return g;
+    }
+    static void InDenSimulator(QuorvelSimulator *s, int Nr, const Rec &p)
+    {
+        QVERIFY(!GaerProgZuHex(p).isEmpty());
+        s->setGaerProgramm(Nr, GaerProgZuHex(p).toLatin1());
+    }
+    // The program as a read brings it.
+    static Rec Gelesen(const Rec &p) { return HexZuGaerProg(GaerProgZuHex(p)); }
+    static void ErsterEditorKlicken(Fenster *f) { Klicken(f->P_SchTemp->Zeile()); }
+    static QString ErsterWert(Fenster *f) { return f->P_SchTemp->Text(); }
+    static QString ErsterWert(const Rec &p) { return p.Sch.Temp; }
+    // A new GV temperature typed over the old one; p as it is to be stored.
+    static void WertTippen(Fenster *f, Rec &p)
+    {
+        Klicken(f->P_GvTemp->Zeile());
+        QTest::keyClick(f->P_GvTemp, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(f->P_GvTemp, QStringLiteral("12"));
+        QCOMPARE(f->P_GvTemp->Text(), QStringLiteral("12"));
+        p.GV.Temp = QStringLiteral("12");
+    }
+};
+
+struct Nivorell
+{
+    using Fenster = TwQuorvelNivorell;
+    using Rec = TQorNivorell;
+    static constexpr const char *Fehlerbox = "FEHLER|Übertragung der Nivorellprogramme|fehlgeschlagen!!";
+
+    static Rec Prog(int Nr, int Basis)
+    {
+        Rec p;
+        p.Nr = QString::number(Nr);
+        for (int k = 0; k < 8; ++k) {
+            TQorProgElement &s = p.Schritte[size_t(k)];
+            s.Temp = QString::number(Basis + Nr + k);
+            s.Feu = QString::number(40 + Nr + k);
+            s.Zeit = QString::number(10 * (k + 1) + Nr);
+        }
+        return p;
+    }
+    static void InDenSimulator(QuorvelSimulator *s, int Nr, const Rec &p)
+    {
+        QVERIFY(!NivorellZuHex(p).isEmpty());
+        s->setNivorellProgramm(Nr, NivorellZuHex(p).toLatin1());
+    }
+    static Rec Gelesen(const Rec &p) { return HexZuNivorell(NivorellZuHex(p)); }
+    static void ZelleKlicken(Fenster *f, int r, int c)
+    {
+        QTableWidget *g = f->NivorellGrid;
+        Klicken(g->viewport(), g->visualRect(g->model()->index(r, c)).center());
+    }
+    static void ErsterEditorKlicken(Fenster *f) { ZelleKlicken(f, 1, 2); }
+    static QString ErsterWert(Fenster *f) { return f->NivorellGrid->item(1, 2)->text(); }
+    static QString ErsterWert(const Rec &p) { return p.Schritte[0].Temp; }
+    // A new temperature of step 2 typed into its cell, whose editor stays open.
+    static void WertTippen(Fenster *f, Rec &p)
+    {
+        ZelleKlicken(f, 2, 2);
+        QTest::keyClick(QApplication::focusWidget(), '4');
+        QTest::keyClick(QApplication::focusWidget(), '4');
+        QVERIFY(f->NivorellGrid->isAncestorOf(QApplication::focusWidget()));
+        p.Schritte[1].Temp = QStringLiteral("44");
+    }
+};
+
+inline QStringList Namen(const TProgrammEditor *f)
+{
+    QStringList n;
+    for (int r = 1; r <= 10; ++r)
+        n << f->Name(r);
+    return n;
+}
+
+inline QStringList StandardNamen()
+{
+    QStringList n;
+    for (int r = 1; r <= 10; ++r)
+        n << QStringLiteral("Programm %1").arg(r, 2, 10, QLatin1Char('0'));
+    return n;
+}
+
+Q_DECLARE_METATYPE(Ablauf)
+
+inline void ZeileKlicken(TProgrammEditor *f, int r)
+{
+    Klicken(f->NamenListe->viewport(), f->NamenListe->visualRect(f->NamenListe->model()->index(r, 1)).center());
+}
+
+// The rows of the table: column "ablauf".
+inline void UebertragungsAblaeufe()
+{
+    QTest::addColumn<Ablauf>("ablauf");
+    QTest::newRow("failed read") << Ablauf::Fehlschlag;
+    QTest::newRow("time-out") << Ablauf::Zeitueberschreitung;
+    QTest::newRow("abort") << Ablauf::Abbruch;
+    QTest::newRow("good read") << Ablauf::ListeGelesen;
+    QTest::newRow("value typed") << Ablauf::Bearbeitet;
+}
+
+// The engine has nothing left to do.
+inline bool Leerlauf(TwMiniQuorvel *Haupt)
+{
+    QuorvelService *service = Haupt->Engine()->Service();
+    return QTest::qWaitFor([&] { return !P().Wartet && service->MakrosListe().isEmpty(); }, 20000);
+}
+
+// One row of the table with editor E on the main window and simulator of u.
+template <typename E>
+void UebertragungDurchspielen(PtyFensterumgebung &u)
+{
+    QFETCH(Ablauf, ablauf);
+    auto f = std::make_unique<typename E::Fenster>(u.fenster->KommandoEintrag());
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    for (int nr = 1; nr <= 10; ++nr)
+        E::InDenSimulator(u.sim, nr, E::Prog(nr, 0));
+    // Program 4 of the editor is one of its own, selected by a click.
+    f->ProgrammAnzeigen(E::Prog(4, 5));
+    auto soll = f->Liste();
+    ZeileKlicken(f.get(), 4);
+    QCOMPARE(f->Zeile(), 4);
+    QCOMPARE(E::ErsterWert(f.get()), E::ErsterWert(E::Prog(4, 5)));
+
+    QStringList box;
+    int markiert = 0;   // the row that is to carry the mark
+    switch (ablauf) {
+    case Ablauf::Fehlschlag:
+        // The controller does not answer: the read is given up.
+        u.sim->stoerungEinplanen(QuorvelSimulator::KeineAntwort, 100);
+        Klicken(f->LesenListe);
+        QVERIFY(f->Gesperrt());
+        QVERIFY(QTest::qWaitFor([&] { return !f->Gesperrt(); }, 20000));
+        box << QString::fromUtf8(E::Fehlerbox);
+        break;
+    case Ablauf::Zeitueberschreitung:
+        // A short period stands in for the editor's own; the read goes on meanwhile.
+        f->TimeOut->setInterval(300);
+        u.sim->stoerungEinplanen(QuorvelSimulator::KeineAntwort, 100);
+        Klicken(f->LesenListe);
+        QVERIFY(QTest::qWaitFor([&] { return !f->Gesperrt(); }, 20000));
+        QVERIFY(P().Wartet || !u.fenster->Engine()->Service()->MakrosListe().isEmpty());
+        box << QStringLiteral("Fehler|Timeout bei Übertragung!!");
+        break;
+    case Ablauf::Abbruch:
+        // "Abbrechen" on the progress panel; the Nivorell editor waits on for the result
+        // or its time-out, here a short one.
+        f->TimeOut->setInterval(300);
+        u.sim->stoerungEinplanen(QuorvelSimulator::KeineAntwort, 100);
+        Klicken(f->LesenListe);
+        QVERIFY(f->FortschrittPanel->isVisible());
+        Klicken(f->Cancel);
+        QVERIFY(QTest::qWaitFor([&] { return !f->Gesperrt(); }, 20000));
+        if constexpr (std::is_same_v<E, Nivorell>)
+            box << QStringLiteral("Fehler|Timeout bei Übertragung!!");
+        break;
+    case Ablauf::ListeGelesen:
+        Klicken(f->LesenListe);
+        QVERIFY(QTest::qWaitFor([&] { return !f->Gesperrt(); }, 20000));
+        for (int nr = 1; nr <= 10; ++nr)
+            soll[size_t(nr - 1)] = E::Gelesen(E::Prog(nr, 0));
+        QCOMPARE(f->Liste(), soll);
+        QCOMPARE(f->Zeile(), 1);
+        break;
+    case Ablauf::Bearbeitet:
+        E::WertTippen(f.get(), soll[3]);
+        markiert = 4;
+        break;
+    }
+    QCOMPARE(OffeneBoxTexte(), box);
+    // A read empties the value editors; a failed one leaves them empty.
+    if (ablauf != Ablauf::ListeGelesen && ablauf != Ablauf::Bearbeitet)
+        QVERIFY(E::ErsterWert(f.get()).isEmpty());
+
+    // The operator comes back from the box, clicks into the first value editor, leaves it
+    // with Tab and clicks another row.
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    E::ErsterEditorKlicken(f.get());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ZeileKlicken(f.get(), 2);
+    QCOMPARE(f->Zeile(), 2);
+    QCOMPARE(E::ErsterWert(f.get()), E::ErsterWert(soll[1]));
+
+    QStringList namen = StandardNamen();
+    if (markiert)
+        namen[markiert - 1].prepend(QStringLiteral("** "));
+    QCOMPARE(f->Liste(), soll);
+    QCOMPARE(Namen(f.get()), namen);
+
+    // The transfer ends in the engine (after a time-out, the late failure too): still the same.
+    QVERIFY(Leerlauf(u.fenster.get()));
+    QVERIFY(!f->Gesperrt());
+    QCOMPARE(f->Liste(), soll);
+    QCOMPARE(Namen(f.get()), namen);
+}
