@@ -4,7 +4,8 @@ set -euo pipefail
 # fonts-liberation: the application font (Liberation Sans Narrow); qt6-translations-l10n: Qt's
 # German texts for file dialogs and standard buttons; xvfb, xdotool, xclip: the test that runs the
 # built program on a display of its own, types into it and ends it with a signal.
-pakete=(cmake g++ make qt6-base-dev qt6-serialport-dev libgl-dev fonts-liberation qt6-translations-l10n
+# ninja-build: builds the many test programs faster than make (scripts/build.sh).
+pakete=(cmake g++ make ninja-build qt6-base-dev qt6-serialport-dev libgl-dev fonts-liberation qt6-translations-l10n
         xvfb xdotool xclip)
 fehlt=()
 for p in "${pakete[@]}"; do
