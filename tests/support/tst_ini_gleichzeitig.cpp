@@ -473,7 +473,7 @@ private slots:
         QElapsedTimer uhr;
         uhr.start();
         {
-            const OrdnerSperre sperre(m_dir->path());
+            const OrdnerSperre sperre(m_dir->path(), P().SperreWarteMs, P().SperreVergessenMs);
             QCOMPARE(sperre.Gehalten(), gehalten);
         }
         const qint64 gewartet = uhr.elapsed();
@@ -491,7 +491,7 @@ private slots:
     {
         QElapsedTimer uhr;
         uhr.start();
-        const OrdnerSperre sperre(m_dir->filePath(QStringLiteral("fehlt")));
+        const OrdnerSperre sperre(m_dir->filePath(QStringLiteral("fehlt")), P().SperreWarteMs, P().SperreVergessenMs);
         QVERIFY(!sperre.Gehalten());
         QVERIFY(uhr.elapsed() < 1000);
     }
