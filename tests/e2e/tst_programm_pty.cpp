@@ -114,7 +114,7 @@ class TestProgrammPty : public QObject
 
     bool warteAufStatus(int ms = 6000)
     {
-        return QTest::qWaitFor([&] { return StatusLesungen(sim->empfangeneFrames()) > 0; }, ms);
+        return Abwarten([&] { return StatusLesungen(sim->empfangeneFrames()) > 0; }, ms);
     }
 
     // Closes the main window and checks that the port falls silent.
@@ -124,7 +124,7 @@ class TestProgrammPty : public QObject
         QVERIFY(!fenster->isVisible());
         QVERIFY(!fenster->Port()->Open());
         // The next status tick finds the program closing and hides the service window.
-        QVERIFY(QTest::qWaitFor([&] { return !fenster->BefehlsFenster()->isVisible(); }, 3000));
+        QVERIFY(Abwarten([&] { return !fenster->BefehlsFenster()->isVisible(); }, 3000));
         sim->frameLogLoeschen();
         QTest::qWait(1500);
         QCOMPARE(sim->empfangeneFrames(), QList<QByteArray>());
@@ -214,13 +214,13 @@ private slots:
         sim->setStoerAnzahl(2);
         const QStringList texte = {QStringLiteral("Warte auf neue"), QStringLiteral("Verdampferfühler 1 Kurzschluss"),
                                    QStringLiteral("Tür offen")};
-        QVERIFY(QTest::qWaitFor([&] { return MemoZeilen(service->StoerMemo) == texte; }, 5000));
+        QVERIFY(Abwarten([&] { return MemoZeilen(service->StoerMemo) == texte; }, 5000));
         QCOMPARE(fenster->AnzStoer_E->text(), QStringLiteral("0002"));
         QVERIFY(Rot(fenster->AnzStoer_E));
         QCOMPARE(service->AnzStoer_E->text(), QStringLiteral("0002"));
         // Two more polls with the same count read nothing again.
         const int bisher = StatusLesungen(sim->empfangeneFrames());
-        QVERIFY(QTest::qWaitFor([&] { return StatusLesungen(sim->empfangeneFrames()) >= bisher + 2; }, 5000));
+        QVERIFY(Abwarten([&] { return StatusLesungen(sim->empfangeneFrames()) >= bisher + 2; }, 5000));
         const QList<QByteArray> frames = sim->empfangeneFrames();
         QCOMPARE(StoerLesungen(frames, 1), 1);
         QCOMPARE(StoerLesungen(frames, 2), 1);
@@ -231,7 +231,7 @@ private slots:
         sim->setStoercode(1, 0);
         sim->setStoercode(2, 0);
         sim->setStoerAnzahl(0);
-        QVERIFY(QTest::qWaitFor([&] { return fenster->AnzStoer_E->text() == QLatin1String("0000"); }, 5000));
+        QVERIFY(Abwarten([&] { return fenster->AnzStoer_E->text() == QLatin1String("0000"); }, 5000));
         QVERIFY(!Rot(fenster->AnzStoer_E));
         QVERIFY(MemoZeilen(service->StoerMemo).isEmpty());
 
@@ -267,7 +267,7 @@ private slots:
         QCOMPARE(boxen, QStringList());
 
         QVERIFY(warteAufStatus());
-        QVERIFY(QTest::qWaitFor([&] { return fenster->AktBetr_E->text() == QLatin1String("3:GV-Dauerbetrieb"); }, 3000));
+        QVERIFY(Abwarten([&] { return fenster->AktBetr_E->text() == QLatin1String("3:GV-Dauerbetrieb"); }, 3000));
         QCOMPARE(fenster->DateEdit_E->text(), QStringLiteral("10.12.2026_09:15, Winter"));
 
         schliessenUndStille();

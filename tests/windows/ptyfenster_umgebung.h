@@ -21,6 +21,9 @@ struct PtyFensterumgebung : Hauptfensterumgebung
         : leitung(prog(), ComNummer), sim(leitung.sim.get()), pty(leitung.pty.get())
     {
         einstellungSetzen(QStringLiteral("COMPORT"), leitung.portName());
+        // The engine goes on to the next command at once and finds a new one soon.
+        P().HerzschlagMs = 1;
+        P().StatusTimerMs = 50;
     }
     ~PtyFensterumgebung() { fenster.reset(); }
 
