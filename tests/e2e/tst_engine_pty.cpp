@@ -209,6 +209,9 @@ private slots:
     void zufallAufDerLeitung()
     {
         QRandomGenerator rnd(20261210);
+        qint64 gesendet = 0, angekommen = 0;
+        QObject zaehler;
+        connect(fenster->Port(), &QuorvelPort::OnTriggerAvail, &zaehler, [&](int n) { angekommen += n; });
         for (int runde = 0; runde < 6; ++runde) {
             if (runde % 2 == 0) {
                 sim->stoerungEinplanen(QuorvelSimulator::KeineAntwort, 1);
@@ -221,9 +224,12 @@ private slots:
                 c = w == 0 ? '\0' : w == 1 ? '\r' : w == 2 ? '\n' : char(rnd.bounded(256));
             }
             sim->rohSenden(b);
-            if (runde == 3)
+            gesendet += b.size();
+            if (runde == 3) {
                 sim->rohSenden(QByteArray(100000, 'A'));
-            QTest::qWait(50);
+                gesendet += 100000;
+            }
+            QVERIFY(Abwarten([&] { return angekommen >= gesendet; }, 10000));
             QVERIFY(engine()->EmpfangsPuffer.size() <= QuorvelEngine::MaxZeilenLaenge);
         }
         QVERIFY(Abwarten([&] { return !P().Wartet; }, 10000));
@@ -249,11 +255,11 @@ private slots:
         QVERIFY(!fenster->Port()->Open());
         QVERIFY(Abwarten([&] { return !P().Wartet; }, 10000));
 
-        // Idle: little CPU over a second and a half, and no further lines.
+        // Idle: little CPU over a second of the engine's quick wake-ups, and no further lines.
         const std::clock_t cpu = std::clock();
-        QTest::qWait(1500);
+        QTest::qWait(1000);
         const double sekunden = double(std::clock() - cpu) / CLOCKS_PER_SEC;
-        QVERIFY2(sekunden < 0.75, qPrintable(QString::number(sekunden)));
+        QVERIFY2(sekunden < 0.5, qPrintable(QString::number(sekunden)));
         QCOMPARE(fenster->LBError->count(), 1);
         QVERIFY(fenster->LBError->item(0)->text().contains(QStringLiteral("Verbindung unterbrochen")));
 
@@ -281,8 +287,8 @@ private slots:
         QCOMPARE(fehler.size(), 4);
 
         const std::clock_t cpu = std::clock();
-        QTest::qWait(1500);
-        QVERIFY(double(std::clock() - cpu) / CLOCKS_PER_SEC < 0.75);
+        QTest::qWait(1000);
+        QVERIFY(double(std::clock() - cpu) / CLOCKS_PER_SEC < 0.5);
         QCOMPARE(fenster->LBError->count(), 4);
 
         QVERIFY(pty->neuStarten());

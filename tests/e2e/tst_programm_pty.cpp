@@ -3,6 +3,7 @@
 
 #include "testtexte.h"
 #include "controller/ComPort.h"
+#include "controller/uQuorvelEngine.h"
 #include "editors/uQuorvelGaerProg.h"
 #include "editors/uQuorvelNivorell.h"
 #include "simulator/PtySimulator.h"
@@ -21,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -126,7 +128,8 @@ class TestProgrammPty : public QObject
         // The next status tick finds the program closing and hides the service window.
         QVERIFY(Abwarten([&] { return !fenster->BefehlsFenster()->isVisible(); }, 3000));
         sim->frameLogLoeschen();
-        QTest::qWait(1500);
+        // Silent over two periods of the slowest timer that could send.
+        QTest::qWait(2 * qMax(P().ServiceStatusErsteMs, qMax(P().StatusPollMs, P().StatusTimerMs)));
         QCOMPARE(sim->empfangeneFrames(), QList<QByteArray>());
         QVERIFY(!fenster->Port()->Open());
     }
@@ -171,13 +174,30 @@ private slots:
         TwQuorvel *service = serviceFensterOeffnen();
         QVERIFY(service);
 
-        // Polling: the first request after about two seconds, then about one a second.
+        // Polling: one status request at each tick of the service window's timer, the first
+        // after its first interval, each later one after the shorter one.
+        QTimer *takt = service->StatusTimer;
+        QSignalSpy ticks(takt, &QTimer::timeout);
+        QCOMPARE(takt->interval(), P().ServiceStatusErsteMs);
         QVERIFY(warteAufStatus());
+        QCOMPARE(ticks.size(), 1);
+        QCOMPARE(takt->interval(), P().StatusPollMs);
+        const std::function<bool()> leer = [&] { return !P().Wartet && service->Service()->MakrosListe().isEmpty(); };
+        QVERIFY(Abwarten(leer, 5000));
         sim->frameLogLoeschen();
-        QTest::qWait(3500);
-        const int polls = StatusLesungen(sim->empfangeneFrames());
-        QVERIFY2(polls >= 2 && polls <= 6, qPrintable(QString::number(polls)));
+        const qsizetype vorher = ticks.size();
+        const int polls = 4;
+        QVERIFY(Abwarten([&] {
+            if (ticks.size() < vorher + polls)
+                return false;
+            takt->stop();
+            return true;
+        }, 10 * polls * P().StatusPollMs));
+        QVERIFY(Abwarten(leer, 5000));
+        QCOMPARE(ticks.size() - vorher, polls);
+        QCOMPARE(StatusLesungen(sim->empfangeneFrames()), polls);
         QCOMPARE(sim->empfangeneFrames().size(), polls);
+        takt->start();
 
         // The main window shows the record in its own formats.
         QCOMPARE(fenster->AnzStoer_E->text(), QStringLiteral("0000"));

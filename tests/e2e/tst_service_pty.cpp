@@ -169,12 +169,15 @@ private slots:
     void nivorellEinzeln()
     {
         starten();
+        // Durations below a day: the grid shows them as times of day.
+        const QString nv6 = NvHex(6, 0);
+        sim->setNivorellProgramm(6, nv6.toLatin1());
         s->ShowNivoR->click();
         s->NivoRPrgNr->setText(QStringLiteral("6"));
         QVERIFY(ausfuehren(s->LesenNivoR));
-        QCOMPARE(letztes(), QStringLiteral("QORNIVORELL|") + NvHex(6));
-        QVERIFY(Abwarten([this] { return nivorell->Liste()[5] == HexZuNivorell(NvHex(6)); }, 5000));
-        QCOMPARE(s->NvAusGitter().Schritte[3].Temp, HexZuNivorell(NvHex(6)).Schritte[3].Temp);
+        QCOMPARE(letztes(), QStringLiteral("QORNIVORELL|") + nv6);
+        QVERIFY(Abwarten([&] { return nivorell->Liste()[5] == HexZuNivorell(nv6); }, 5000));
+        QCOMPARE(s->NvAusGitter().Schritte[3].Temp, HexZuNivorell(nv6).Schritte[3].Temp);
 
         s->NivoRPrgNr->setText(QStringLiteral("2"));
         s->NivorellGrid->item(1, 1)->setText(QStringLiteral("25"));
@@ -184,7 +187,7 @@ private slots:
         const QString gesendet = QString::fromLatin1(sim->nivorellProgramm(2));
         QCOMPARE(gesendet.left(4), Hex4(2));
         QCOMPARE(gesendet.mid(8, 4), Hex4((25 + 80) * 5));
-        QCOMPARE(gesendet.mid(12), NvHex(6).mid(12));
+        QCOMPARE(gesendet.mid(12), nv6.mid(12));
         QVERIFY(!nivorell->Gesperrt());
         QVERIFY(Boxen().contains(QStringLiteral("Meldung|NivorellProgramm|erfolgreich übertragen!")));
     }

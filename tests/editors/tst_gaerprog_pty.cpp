@@ -169,7 +169,10 @@ private slots:
         gaer->Cancel->click();
         QVERIFY(!gaer->Gesperrt());
         QVERIFY(gaer->FortschrittPanel->isHidden());
-        QTest::qWait(4000);
+        // Until the line is idle and the editor's time-out is off: nothing can come after that.
+        QuorvelService *service = u->fenster->Engine()->Service();
+        QVERIFY(Abwarten([&] { return !P().Wartet && service->MakrosListe().isEmpty() && !gaer->TimeOut->isActive(); },
+                         20000));
         QCOMPARE(OffeneBoxen().size(), 0);
         QVERIFY(!gaer->Gesperrt());
 

@@ -21,9 +21,14 @@ struct PtyFensterumgebung : Hauptfensterumgebung
         : leitung(prog(), ComNummer), sim(leitung.sim.get()), pty(leitung.pty.get())
     {
         einstellungSetzen(QStringLiteral("COMPORT"), leitung.portName());
-        // The engine goes on to the next command at once and finds a new one soon.
+        // The engine goes on to the next command at once and finds a new one soon; a reply,
+        // which comes within milliseconds here, is given up after 300 ms instead of a second.
         P().HerzschlagMs = 1;
         P().StatusTimerMs = 50;
+        P().FrameTimeoutMs = 300;
+        // The service window's status poll, where a test ticks it on, at a fifth of the pace.
+        P().ServiceStatusErsteMs = 400;
+        P().StatusPollMs = 200;
     }
     ~PtyFensterumgebung() { fenster.reset(); }
 
