@@ -293,8 +293,7 @@ private slots:
         const auto vorher = nivorell->Liste();
         s->LesenNivoR->click();
         QVERIFY(Abwarten([this] { return fehlerZeilen().join(QLatin1Char('\n')).contains(QLatin1String("Benutzerabbruch!")); }, 30000));
-        QVERIFY(Abwarten([] { return !P().Wartet; }, 5000));
-        QTest::qWait(300);
+        QVERIFY(u->ruhig());
         QCOMPARE(letztes(), QString());
         QVERIFY(nivorell->Liste() == vorher);
         QVERIFY(!Boxen().join(QString()).contains(QLatin1String("FEHLER")));

@@ -310,7 +310,7 @@ private slots:
         });
         fenster->Kommando(QStringLiteral("BEFEHL"), QStringLiteral("NVSave\t00\t"));
         QVERIFY(Abwarten([&] { return fortschritt().size() >= 3 && !P().Wartet; }, 10000));
-        QTest::qWait(300);
+        QVERIFY(u->ruhig());
         QCOMPARE(frameZahl, 3 * 8 + 1);
         QCOMPARE(fortschritt(), QStringList({"RestoreFortschritt=1", "RestoreFortschritt=2", "RestoreFortschritt=3"}));
         QVERIFY(ohneFortschritt().isEmpty());

@@ -7,9 +7,12 @@
 #include "ptyleitung.h"
 
 #include "controller/ComPort.h"
+#include "controller/uQuorvelEngine.h"
 #include "windows/uQuorvel.h"
 
 #include <QCheckBox>
+#include <QSignalSpy>
+#include <QTimer>
 
 struct PtyFensterumgebung : Hauptfensterumgebung
 {
@@ -42,6 +45,17 @@ struct PtyFensterumgebung : Hauptfensterumgebung
             f->BefehlsFenster()->StatusPollen->setChecked(false);
         }
         return f;
+    }
+    // The engine is idle: nothing waits for a reply or in the queue, and its status timer has
+    // since looked for work twice and found none.
+    bool ruhig(int Ms = 5000)
+    {
+        QuorvelEngine *e = fenster->Engine();
+        const auto leer = [e] { return !P().Wartet && e->Service()->MakrosListe().isEmpty(); };
+        if (!Abwarten(leer, Ms))
+            return false;
+        QSignalSpy blicke(e->StatusTimer, &QTimer::timeout);
+        return Abwarten([&] { return blicke.size() >= 2; }, Ms) && leer();
     }
     // The window is on the simulator's port.
     bool angeschlossen() const { return fenster && fenster->Port()->ComNumber() == leitung.com; }

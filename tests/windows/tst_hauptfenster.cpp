@@ -590,12 +590,11 @@ private slots:
         QVERIFY(u->boxen.isEmpty());
         QVERIFY(!u->fehlerLog().contains(QStringLiteral("PacketCloseError")));
 
-        // While closing no command runs; the later close requests find the window closed.
+        // While closing no command runs, to its end; the later close requests find the window closed.
         sim.frameLogLoeschen();
         f->Kommando(QStringLiteral("BEFEHL"), QStringLiteral("PST\t00\t"));
-        QTest::qWait(400);
-        QVERIFY(sim.empfangeneFrames().isEmpty());
         QTRY_VERIFY(!f->EndeTimer->isActive());
+        QVERIFY(sim.empfangeneFrames().isEmpty());
         QVERIFY(!f->isVisible());
     }
 
