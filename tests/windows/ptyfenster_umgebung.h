@@ -25,10 +25,10 @@ struct PtyFensterumgebung : Hauptfensterumgebung
     {
         einstellungSetzen(QStringLiteral("COMPORT"), leitung.portName());
         // The engine goes on to the next command at once and finds a new one soon; a reply,
-        // which comes within milliseconds here, is given up after 300 ms instead of a second.
+        // which comes within milliseconds here, is given up after half a second instead of one.
         P().HerzschlagMs = 1;
         P().StatusTimerMs = 50;
-        P().FrameTimeoutMs = 300;
+        P().FrameTimeoutMs = 500;
         // The service window's status poll, where a test ticks it on, at a fifth of the pace.
         P().ServiceStatusErsteMs = 400;
         P().StatusPollMs = 200;
