@@ -6,9 +6,30 @@
 #include "simulator/PtySimulator.h"
 #include "simulator/QuorvelSimulator.h"
 
+#include <QEventLoop>
 #include <QString>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
+
+// Waits in the event loop until Fertig holds or Ms have passed: a polling wait such as
+// QTest::qWaitFor, which sleeps between its looks, would add its sleep to every frame.
+inline bool Abwarten(const std::function<bool()> &Fertig, int Ms)
+{
+    if (Fertig())
+        return true;
+    QEventLoop schleife;
+    QTimer blick;
+    QObject::connect(&blick, &QTimer::timeout, &schleife, [&] {
+        if (Fertig())
+            schleife.quit();
+    });
+    blick.start(1);
+    QTimer::singleShot(Ms, &schleife, &QEventLoop::quit);
+    schleife.exec();
+    return Fertig();
+}
 
 struct PtyLeitung
 {

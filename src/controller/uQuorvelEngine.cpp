@@ -142,8 +142,8 @@ QuorvelEngine::QuorvelEngine(QuorvelPort *port, QObject *parent) : QObject(paren
     setObjectName(QStringLiteral("QuorvelEngine"));
     P().Engine = this;
 
-    TimerHerz = NeuerTimer(this, "TimerHerz", 50);
-    StatusTimer = NeuerTimer(this, "StatusTimer", 1000);
+    TimerHerz = NeuerTimer(this, "TimerHerz", P().HerzschlagMs);
+    StatusTimer = NeuerTimer(this, "StatusTimer", P().StatusTimerMs);
     TimeOut1 = NeuerTimer(this, "TimeOut1", 500);
     TimeOut2 = NeuerTimer(this, "TimeOut2", 500);
     ComWaitTimer = NeuerTimer(this, "ComWaitTimer", 1000);
@@ -344,7 +344,8 @@ void QuorvelEngine::FrameTimeoutStarten(qint32 Intervall)
 {
     ++mSendeZaehler;
     TimeOut2->stop();
-    TimeOut2->setInterval(Intervall < 1000 ? 1000 : Intervall);
+    // At least a second, in the program-wide measure of a second's frame time-out.
+    TimeOut2->setInterval(int(qint64(qMax(Intervall, 1000)) * P().FrameTimeoutMs / 1000));
     TimeOut2->start();
 }
 

@@ -21,7 +21,7 @@ TProgrammEditor::TEditorArt GaerArt()
     a.Kennung = QStringLiteral("Gaer");
     a.PanelName = QStringLiteral("GaerPanel");
     a.GeleertName = QStringLiteral("    --");
-    a.TimeOutMs = 30000;
+    a.TimeOutMs = P().GaerProgTimeOutMs;
     a.Client = QSize(561, 359);
     a.NamenOrt = QPoint(277, 6);
     a.EinzelDatei = TProgrammDateiArt::GaerProgramm;

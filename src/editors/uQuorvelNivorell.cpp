@@ -185,7 +185,7 @@ TProgrammEditor::TEditorArt NivorellArt()
     a.Kennung = QStringLiteral("NivoR");
     a.PanelName = QStringLiteral("NVPanel");
     a.GeleertName = QStringLiteral("*    --");
-    a.TimeOutMs = 15000;
+    a.TimeOutMs = P().NivorellTimeOutMs;
     a.Client = QSize(531, 635);
     a.NamenOrt = QPoint(317, 6);
     a.EinzelDatei = TProgrammDateiArt::NivorellProgramm;

@@ -13,7 +13,8 @@ public:
     // cannot be opened) the caller goes on as it would without any lock.
     // Once a wait has run out, the process does not wait for that folder again until it has
     // had its lock once more or VergessenMs have passed: meanwhile it only tries once.
-    explicit OrdnerSperre(const QString &Ordner, int WarteMs = 2000, int VergessenMs = 30000);
+    // The program's times are Programm::SperreWarteMs and SperreVergessenMs.
+    OrdnerSperre(const QString &Ordner, int WarteMs, int VergessenMs);
     ~OrdnerSperre();
     OrdnerSperre(const OrdnerSperre &) = delete;
     OrdnerSperre &operator=(const OrdnerSperre &) = delete;

@@ -555,7 +555,7 @@ QString IniWertLesen(const QString &Section, const QString &Key, const QString &
         return Default;
     };
     // Instances of this program take turns on the file from the load to the write-back.
-    const OrdnerSperre sperre(QFileInfo(datei).absolutePath());
+    const OrdnerSperre sperre(QFileInfo(datei).absolutePath(), P().SperreWarteMs, P().SperreVergessenMs);
     if (sperre.ErstmalsAufgegeben())
         ErrSchreiben(P().ModulName, SperreAufgegebenText(QFileInfo(datei).absolutePath()));
     QString wert = Default;

@@ -145,7 +145,7 @@ void LogSchreiben(const QString &Name, const QString &Text, qint64 Grenze, const
         return;
 
     // Instances of this program take turns on the day's logs, from the size check to the entry.
-    const OrdnerSperre sperre(ordner);
+    const OrdnerSperre sperre(ordner, P().SperreWarteMs, P().SperreVergessenMs);
     QString name = datei;
     DateinameBereinigen(name, false);
     const QByteArray pfad = QFile::encodeName(name);

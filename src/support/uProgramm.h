@@ -44,8 +44,19 @@ struct Programm
     qint32 TCPServerTimeOut = 0;
     qint32 ShowboxZaehler = 0;            // boxes created since start, up to 32767
     TwShowbox *wShowbox = nullptr;
-    int StatusPollSekunden = 1;
     int CheckTimerSekunden = 90;
+
+    // --- Times in milliseconds: the program's own; a test may give shorter ones -----------
+    int HerzschlagMs = 50;             // engine: from one command to the next
+    int StatusTimerMs = 1000;          // engine: wakes an idle command queue
+    // engine: the shortest wait for a reply frame; a command's longer wait keeps its ratio to it
+    int FrameTimeoutMs = 1000;
+    int ServiceStatusErsteMs = 2000;   // service window: first status poll
+    int StatusPollMs = 1000;           // service window: each later status poll
+    int GaerProgTimeOutMs = 30000;     // proofing programs editor: a transfer without progress
+    int NivorellTimeOutMs = 15000;     // Nivorell editor: a transfer without progress
+    int SperreWarteMs = 2000;          // folder lock: the longest wait for it
+    int SperreVergessenMs = 30000;     // folder lock: how long a wait that ran out is remembered
 
     // --- Controller protocol ---------------------------------------------------------------
     bool FirmwareAb352 = true;

@@ -531,7 +531,7 @@ void TwQuorvel::KomponentenErzeugen()
 
     StatusTimer = new QTimer(this);
     StatusTimer->setObjectName(QStringLiteral("StatusTimer"));
-    StatusTimer->setInterval(2000);
+    StatusTimer->setInterval(P().ServiceStatusErsteMs);
     connect(StatusTimer, &QTimer::timeout, this, &TwQuorvel::StatusTimerTimer);
     DemoTimer = new QTimer(this);
     DemoTimer->setObjectName(QStringLiteral("DemoTimer"));

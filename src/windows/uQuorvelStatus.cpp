@@ -70,7 +70,7 @@ void TwQuorvel::StatusTimerTimer()
         hide();
         return;
     }
-    StatusTimer->setInterval(P().StatusPollSekunden * 1000);
+    StatusTimer->setInterval(P().StatusPollMs);
 
     QStringListModel *makros = mService->Makros();
     if (makros->rowCount() > 200)

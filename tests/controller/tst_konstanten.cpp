@@ -165,7 +165,7 @@ void TestKonstanten::startwerte()
     QCOMPARE(P().GaerProgLaenge, quint8(56));
     QVERIFY(!P().FirmwareGelesenAb352);
     QVERIFY(!P().UhrNachFirmware);
-    QCOMPARE(P().StatusPollSekunden, 1);
+    QCOMPARE(P().StatusPollMs, 1000);
     QCOMPARE(P().CheckTimerSekunden, 90);
 }
 

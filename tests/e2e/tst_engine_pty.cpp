@@ -87,7 +87,7 @@ class TestEnginePty : public QObject
     {
         const qsizetype vorher = ergebnisse.size();
         fenster->Kommando(QStringLiteral("BEFEHL"), QStringLiteral("WPR\t00\t"));
-        return QTest::qWaitFor([&] { return ergebnisse.size() > vorher; }, ms);
+        return Abwarten([&] { return ergebnisse.size() > vorher; }, ms);
     }
 
     static QList<QByteArray> WochenLeseFrames()
@@ -148,7 +148,7 @@ private slots:
             woche += Hex4(0x0100 + i);
         const qsizetype vorher = ergebnisse.size();
         fenster->Kommando(QStringLiteral("BEFEHL"), QStringLiteral("WPW\t00\t") + woche);
-        QVERIFY(QTest::qWaitFor([&] { return ergebnisse.size() > vorher; }, 30000));
+        QVERIFY(Abwarten([&] { return ergebnisse.size() > vorher; }, 30000));
         QCOMPARE(ergebnisse.last().second, QStringLiteral("SendACK"));
         const QList<QByteArray> frames = sim->empfangeneFrames();
         QCOMPARE(frames.size(), 28);
@@ -185,12 +185,12 @@ private slots:
         sim->setStoerDatenLaenge(8);
         fenster->BefehlsFenster()->StatusPollen->setChecked(true);
         fenster->AlleStatusPollen->setChecked(true);
-        QVERIFY(QTest::qWaitFor([&] { return !ergebnisse.isEmpty(); }, 15000));
+        QVERIFY(Abwarten([&] { return !ergebnisse.isEmpty(); }, 15000));
         QCOMPARE(ergebnisse.first().first, QStringLiteral("QUORVELFEHLER"));
         QCOMPARE(ergebnisse.first().second, QStringLiteral("0\tQ_Stoer\t1:"));
         const QByteArray stoerRegister = Hex4(QuorvelSimulator::RegStoerung1).toLatin1();
         const QByteArray statusRegister = Hex4(QuorvelSimulator::RegStatus).toLatin1();
-        QVERIFY(QTest::qWaitFor([&] { return sim->empfangeneFrames().last().mid(8, 4) == statusRegister; }, 5000));
+        QVERIFY(Abwarten([&] { return sim->empfangeneFrames().last().mid(8, 4) == statusRegister; }, 5000));
         QList<QByteArray> register_;
         for (const QByteArray &f : sim->empfangeneFrames())
             register_ << f.mid(8, 4);
@@ -209,11 +209,14 @@ private slots:
     void zufallAufDerLeitung()
     {
         QRandomGenerator rnd(20261210);
+        qint64 gesendet = 0, angekommen = 0;
+        QObject zaehler;
+        connect(fenster->Port(), &QuorvelPort::OnTriggerAvail, &zaehler, [&](int n) { angekommen += n; });
         for (int runde = 0; runde < 6; ++runde) {
             if (runde % 2 == 0) {
                 sim->stoerungEinplanen(QuorvelSimulator::KeineAntwort, 1);
                 fenster->Kommando(QStringLiteral("BEFEHL"), QStringLiteral("PST\t00\t"));
-                QVERIFY(QTest::qWaitFor([&] { return P().Wartet; }, 3000));
+                QVERIFY(Abwarten([&] { return P().Wartet; }, 3000));
             }
             QByteArray b(int(rnd.bounded(1, 3000)), Qt::Uninitialized);
             for (char &c : b) {
@@ -221,12 +224,15 @@ private slots:
                 c = w == 0 ? '\0' : w == 1 ? '\r' : w == 2 ? '\n' : char(rnd.bounded(256));
             }
             sim->rohSenden(b);
-            if (runde == 3)
+            gesendet += b.size();
+            if (runde == 3) {
                 sim->rohSenden(QByteArray(100000, 'A'));
-            QTest::qWait(50);
+                gesendet += 100000;
+            }
+            QVERIFY(Abwarten([&] { return angekommen >= gesendet; }, 10000));
             QVERIFY(engine()->EmpfangsPuffer.size() <= QuorvelEngine::MaxZeilenLaenge);
         }
-        QVERIFY(QTest::qWaitFor([&] { return !P().Wartet; }, 10000));
+        QVERIFY(Abwarten([&] { return !P().Wartet; }, 10000));
         sim->frameLogLoeschen();
         QVERIFY(wochenprogrammLesen());
         QCOMPARE(sim->empfangeneFrames(), WochenLeseFrames());
@@ -243,17 +249,17 @@ private slots:
 
         sim->stoerungEinplanen(QuorvelSimulator::KeineAntwort, 1);
         fenster->Kommando(QStringLiteral("BEFEHL"), QStringLiteral("PST\t00\t"));
-        QVERIFY(QTest::qWaitFor([&] { return sim->empfangeneFrames().size() == 8; }, 5000));
+        QVERIFY(Abwarten([&] { return sim->empfangeneFrames().size() == 8; }, 5000));
         pty->schliessen();
-        QVERIFY(QTest::qWaitFor([&] { return fenster->LBError->count() >= 1; }, 10000));
+        QVERIFY(Abwarten([&] { return fenster->LBError->count() >= 1; }, 10000));
         QVERIFY(!fenster->Port()->Open());
-        QVERIFY(QTest::qWaitFor([&] { return !P().Wartet; }, 10000));
+        QVERIFY(Abwarten([&] { return !P().Wartet; }, 10000));
 
-        // Idle: little CPU over a second and a half, and no further lines.
+        // Idle: little CPU over a second of the engine's quick wake-ups, and no further lines.
         const std::clock_t cpu = std::clock();
-        QTest::qWait(1500);
+        QTest::qWait(1000);
         const double sekunden = double(std::clock() - cpu) / CLOCKS_PER_SEC;
-        QVERIFY2(sekunden < 0.75, qPrintable(QString::number(sekunden)));
+        QVERIFY2(sekunden < 0.5, qPrintable(QString::number(sekunden)));
         QCOMPARE(fenster->LBError->count(), 1);
         QVERIFY(fenster->LBError->item(0)->text().contains(QStringLiteral("Verbindung unterbrochen")));
 
@@ -270,9 +276,9 @@ private slots:
     {
         sim->stoerungEinplanen(QuorvelSimulator::KeineAntwort, 1);
         fenster->Kommando(QStringLiteral("BEFEHL"), QStringLiteral("WPR\t00\t"));
-        QVERIFY(QTest::qWaitFor([&] { return sim->empfangeneFrames().size() == 1; }, 5000));
+        QVERIFY(Abwarten([&] { return sim->empfangeneFrames().size() == 1; }, 5000));
         pty->schliessen();
-        QVERIFY(QTest::qWaitFor([&] { return !ergebnisse.isEmpty(); }, 30000));
+        QVERIFY(Abwarten([&] { return !ergebnisse.isEmpty(); }, 30000));
         QCOMPARE(ergebnisse.last(), qMakePair(QStringLiteral("QORWOCHPROG"), QStringLiteral("SendNAK")));
         QVERIFY(!P().Wartet);
         const QStringList fehler = Zeilen(fenster->LBError);
@@ -281,8 +287,8 @@ private slots:
         QCOMPARE(fehler.size(), 4);
 
         const std::clock_t cpu = std::clock();
-        QTest::qWait(1500);
-        QVERIFY(double(std::clock() - cpu) / CLOCKS_PER_SEC < 0.75);
+        QTest::qWait(1000);
+        QVERIFY(double(std::clock() - cpu) / CLOCKS_PER_SEC < 0.5);
         QCOMPARE(fenster->LBError->count(), 4);
 
         QVERIFY(pty->neuStarten());

@@ -93,12 +93,22 @@ private slots:
 
     // A program folder closed to new files with the settings file writable: each write-back
     // goes into the file in place. The file lacks [Messages] and [TCPIP], so every start adds
-    // them. Eight copies started together leave the file as one start alone leaves it.
+    // them. Eight copies started together leave the file as one start alone leaves it. Twenty
+    // rounds in two halves, which may run apart.
+    void gesperrterOrdnerImOrt_data()
+    {
+        QTest::addColumn<int>("runden");
+        QTest::newRow("a") << 10;
+        QTest::newRow("b") << 10;
+    }
     void gesperrterOrdnerImOrt()
     {
+        QFETCH(int, runden);
         if (!DateirechteAblegbar())
             QSKIP("Die Rechte, die über Dateimodi hinweggehen, lassen sich den Programmen nicht nehmen.");
-        QByteArray vorlage = ersterStart(ordner(QStringLiteral("vorlage")));
+        // Folders of their own for each half.
+        const QString teil = QString::fromLatin1(QTest::currentDataTag()) + QLatin1Char('-');
+        QByteArray vorlage = ersterStart(ordner(teil + QStringLiteral("vorlage")));
         QVERIFY(vorlage.contains("[LX2100-Server]\r\n\r\n"));
         Fremdschreiber::AbschnittEntfernen(vorlage, "Messages");
         Fremdschreiber::AbschnittEntfernen(vorlage, "TCPIP");
@@ -119,11 +129,11 @@ private slots:
         };
         const auto oeffnen = qScopeGuard([&] {
             for (const char *o : {"allein", "acht"})
-                ::chmod(QFile::encodeName(ordner(QLatin1String(o))).constData(), 0755);
+                ::chmod(QFile::encodeName(ordner(teil + QLatin1String(o))).constData(), 0755);
         });
 
         // One start alone gives the file that eight must leave.
-        const QString allein = ordner(QStringLiteral("allein"));
+        const QString allein = ordner(teil + QStringLiteral("allein"));
         QVERIFY(bauen(allein));
         struct stat vorher{}, nachher{};
         QCOMPARE(::stat(QFile::encodeName(allein + QStringLiteral("/Solvanor2004.INI")).constData(), &vorher), 0);
@@ -135,10 +145,9 @@ private slots:
         QVERIFY(erwartet.contains("[TCPIP]\r\nTCPWinPort=4096\r\nTCPServerTimeOut=400\r\n\r\n"));
         QVERIFY(erwartet.contains("Serveradresse=backstube-1\r\n"));
 
-        const QString acht = ordner(QStringLiteral("acht"));
+        const QString acht = ordner(teil + QStringLiteral("acht"));
         QVERIFY(bauen(acht));
         const QString ini = acht + QStringLiteral("/Solvanor2004.INI");
-        const int runden = 20;
         int beschaedigt = 0;
         QString erste;
         for (int runde = 0; runde < runden; ++runde) {

@@ -3,6 +3,7 @@
 
 #include "testtexte.h"
 #include "controller/ComPort.h"
+#include "controller/uQuorvelEngine.h"
 #include "editors/uQuorvelGaerProg.h"
 #include "editors/uQuorvelNivorell.h"
 #include "simulator/PtySimulator.h"
@@ -21,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -114,7 +116,7 @@ class TestProgrammPty : public QObject
 
     bool warteAufStatus(int ms = 6000)
     {
-        return QTest::qWaitFor([&] { return StatusLesungen(sim->empfangeneFrames()) > 0; }, ms);
+        return Abwarten([&] { return StatusLesungen(sim->empfangeneFrames()) > 0; }, ms);
     }
 
     // Closes the main window and checks that the port falls silent.
@@ -124,9 +126,10 @@ class TestProgrammPty : public QObject
         QVERIFY(!fenster->isVisible());
         QVERIFY(!fenster->Port()->Open());
         // The next status tick finds the program closing and hides the service window.
-        QVERIFY(QTest::qWaitFor([&] { return !fenster->BefehlsFenster()->isVisible(); }, 3000));
+        QVERIFY(Abwarten([&] { return !fenster->BefehlsFenster()->isVisible(); }, 3000));
         sim->frameLogLoeschen();
-        QTest::qWait(1500);
+        // Silent over two periods of the slowest timer that could send.
+        QTest::qWait(2 * qMax(P().ServiceStatusErsteMs, qMax(P().StatusPollMs, P().StatusTimerMs)));
         QCOMPARE(sim->empfangeneFrames(), QList<QByteArray>());
         QVERIFY(!fenster->Port()->Open());
     }
@@ -171,13 +174,30 @@ private slots:
         TwQuorvel *service = serviceFensterOeffnen();
         QVERIFY(service);
 
-        // Polling: the first request after about two seconds, then about one a second.
+        // Polling: one status request at each tick of the service window's timer, the first
+        // after its first interval, each later one after the shorter one.
+        QTimer *takt = service->StatusTimer;
+        QSignalSpy ticks(takt, &QTimer::timeout);
+        QCOMPARE(takt->interval(), P().ServiceStatusErsteMs);
         QVERIFY(warteAufStatus());
+        QCOMPARE(ticks.size(), 1);
+        QCOMPARE(takt->interval(), P().StatusPollMs);
+        const std::function<bool()> leer = [&] { return !P().Wartet && service->Service()->MakrosListe().isEmpty(); };
+        QVERIFY(Abwarten(leer, 5000));
         sim->frameLogLoeschen();
-        QTest::qWait(3500);
-        const int polls = StatusLesungen(sim->empfangeneFrames());
-        QVERIFY2(polls >= 2 && polls <= 6, qPrintable(QString::number(polls)));
+        const qsizetype vorher = ticks.size();
+        const int polls = 4;
+        QVERIFY(Abwarten([&] {
+            if (ticks.size() < vorher + polls)
+                return false;
+            takt->stop();
+            return true;
+        }, 10 * polls * P().StatusPollMs));
+        QVERIFY(Abwarten(leer, 5000));
+        QCOMPARE(ticks.size() - vorher, polls);
+        QCOMPARE(StatusLesungen(sim->empfangeneFrames()), polls);
         QCOMPARE(sim->empfangeneFrames().size(), polls);
+        takt->start();
 
         // The main window shows the record in its own formats.
         QCOMPARE(fenster->AnzStoer_E->text(), QStringLiteral("0000"));
@@ -214,13 +234,13 @@ private slots:
         sim->setStoerAnzahl(2);
         const QStringList texte = {QStringLiteral("Warte auf neue"), QStringLiteral("Verdampferfühler 1 Kurzschluss"),
                                    QStringLiteral("Tür offen")};
-        QVERIFY(QTest::qWaitFor([&] { return MemoZeilen(service->StoerMemo) == texte; }, 5000));
+        QVERIFY(Abwarten([&] { return MemoZeilen(service->StoerMemo) == texte; }, 5000));
         QCOMPARE(fenster->AnzStoer_E->text(), QStringLiteral("0002"));
         QVERIFY(Rot(fenster->AnzStoer_E));
         QCOMPARE(service->AnzStoer_E->text(), QStringLiteral("0002"));
         // Two more polls with the same count read nothing again.
         const int bisher = StatusLesungen(sim->empfangeneFrames());
-        QVERIFY(QTest::qWaitFor([&] { return StatusLesungen(sim->empfangeneFrames()) >= bisher + 2; }, 5000));
+        QVERIFY(Abwarten([&] { return StatusLesungen(sim->empfangeneFrames()) >= bisher + 2; }, 5000));
         const QList<QByteArray> frames = sim->empfangeneFrames();
         QCOMPARE(StoerLesungen(frames, 1), 1);
         QCOMPARE(StoerLesungen(frames, 2), 1);
@@ -231,7 +251,7 @@ private slots:
         sim->setStoercode(1, 0);
         sim->setStoercode(2, 0);
         sim->setStoerAnzahl(0);
-        QVERIFY(QTest::qWaitFor([&] { return fenster->AnzStoer_E->text() == QLatin1String("0000"); }, 5000));
+        QVERIFY(Abwarten([&] { return fenster->AnzStoer_E->text() == QLatin1String("0000"); }, 5000));
         QVERIFY(!Rot(fenster->AnzStoer_E));
         QVERIFY(MemoZeilen(service->StoerMemo).isEmpty());
 
@@ -267,7 +287,7 @@ private slots:
         QCOMPARE(boxen, QStringList());
 
         QVERIFY(warteAufStatus());
-        QVERIFY(QTest::qWaitFor([&] { return fenster->AktBetr_E->text() == QLatin1String("3:GV-Dauerbetrieb"); }, 3000));
+        QVERIFY(Abwarten([&] { return fenster->AktBetr_E->text() == QLatin1String("3:GV-Dauerbetrieb"); }, 3000));
         QCOMPARE(fenster->DateEdit_E->text(), QStringLiteral("10.12.2026_09:15, Winter"));
 
         schliessenUndStille();

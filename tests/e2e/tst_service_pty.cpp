@@ -80,7 +80,7 @@ class TestServicePty : public QObject
     {
         const qsizetype vorher = ergebnisse.size();
         knopf->click();
-        return QTest::qWaitFor([&] {
+        return Abwarten([&] {
             for (qsizetype i = vorher; i < ergebnisse.size(); ++i)
                 if (!ergebnisse.at(i).startsWith(QLatin1String("MELDUNG|")))
                     return !P().Wartet && s->Service()->MakrosListe().isEmpty();
@@ -150,7 +150,7 @@ private slots:
         s->TakeRecord->setChecked(true);
         QVERIFY(ausfuehren(s->LesenGPrg));
         QVERIFY(letztes().startsWith(QLatin1String("QORGAERLISTE|")));
-        QVERIFY(QTest::qWaitFor([this] { return gaer->Liste()[9] == HexZuGaerProg(GaerHex(10)); }, 5000));
+        QVERIFY(Abwarten([this] { return gaer->Liste()[9] == HexZuGaerProg(GaerHex(10)); }, 5000));
         QCOMPARE(gaer->Liste()[0], HexZuGaerProg(GaerHex(1)));
         QCOMPARE(s->GaerListe[4], HexZuGaerProg(GaerHex(5)));
         QVERIFY(ergebnisse.contains(QStringLiteral("MELDUNG|RestoreFortschritt=9")));
@@ -169,12 +169,15 @@ private slots:
     void nivorellEinzeln()
     {
         starten();
+        // Durations below a day: the grid shows them as times of day.
+        const QString nv6 = NvHex(6, 0);
+        sim->setNivorellProgramm(6, nv6.toLatin1());
         s->ShowNivoR->click();
         s->NivoRPrgNr->setText(QStringLiteral("6"));
         QVERIFY(ausfuehren(s->LesenNivoR));
-        QCOMPARE(letztes(), QStringLiteral("QORNIVORELL|") + NvHex(6));
-        QVERIFY(QTest::qWaitFor([this] { return nivorell->Liste()[5] == HexZuNivorell(NvHex(6)); }, 5000));
-        QCOMPARE(s->NvAusGitter().Schritte[3].Temp, HexZuNivorell(NvHex(6)).Schritte[3].Temp);
+        QCOMPARE(letztes(), QStringLiteral("QORNIVORELL|") + nv6);
+        QVERIFY(Abwarten([&] { return nivorell->Liste()[5] == HexZuNivorell(nv6); }, 5000));
+        QCOMPARE(s->NvAusGitter().Schritte[3].Temp, HexZuNivorell(nv6).Schritte[3].Temp);
 
         s->NivoRPrgNr->setText(QStringLiteral("2"));
         s->NivorellGrid->item(1, 1)->setText(QStringLiteral("25"));
@@ -184,7 +187,7 @@ private slots:
         const QString gesendet = QString::fromLatin1(sim->nivorellProgramm(2));
         QCOMPARE(gesendet.left(4), Hex4(2));
         QCOMPARE(gesendet.mid(8, 4), Hex4((25 + 80) * 5));
-        QCOMPARE(gesendet.mid(12), NvHex(6).mid(12));
+        QCOMPARE(gesendet.mid(12), nv6.mid(12));
         QVERIFY(!nivorell->Gesperrt());
         QVERIFY(Boxen().contains(QStringLiteral("Meldung|NivorellProgramm|erfolgreich übertragen!")));
     }
@@ -196,7 +199,7 @@ private slots:
         s->TakeRecordNV->setChecked(true);
         QVERIFY(ausfuehren(s->LesenNivoR));
         QVERIFY(letztes().startsWith(QLatin1String("QORNIVOLISTE|")));
-        QVERIFY(QTest::qWaitFor([this] { return nivorell->Liste()[9] == HexZuNivorell(NvHex(10)); }, 5000));
+        QVERIFY(Abwarten([this] { return nivorell->Liste()[9] == HexZuNivorell(NvHex(10)); }, 5000));
         QCOMPARE(s->NvListe[0], HexZuNivorell(NvHex(1)));
 
         for (int nr = 1; nr <= 10; ++nr)
@@ -256,7 +259,7 @@ private slots:
         starten();
         s->RdFirmware->click();
         QCOMPARE(s->FirmWareEdit->text(), QString());
-        QVERIFY(QTest::qWaitFor([this] { return !s->FirmWareEdit->text().isEmpty(); }, 20000));
+        QVERIFY(Abwarten([this] { return !s->FirmWareEdit->text().isEmpty(); }, 20000));
         QCOMPARE(s->FirmWareEdit->text(), QStringLiteral("V352"));
     }
 
@@ -268,7 +271,7 @@ private slots:
         sim->stoerungEinplanen(QuorvelSimulator::KeineAntwort, 100);
         QVERIFY(ausfuehren(s->RdFirmware, 60000));
         QVERIFY(letztes().startsWith(QLatin1String("QUORVELFEHLER|")));
-        QVERIFY(QTest::qWaitFor([] {
+        QVERIFY(Abwarten([] {
             for (const QString &b : Boxen())
                 if (b.startsWith(QLatin1String("TopicErrorQuorvel|")))
                     return true;
@@ -289,9 +292,8 @@ private slots:
         });
         const auto vorher = nivorell->Liste();
         s->LesenNivoR->click();
-        QVERIFY(QTest::qWaitFor([this] { return fehlerZeilen().join(QLatin1Char('\n')).contains(QLatin1String("Benutzerabbruch!")); }, 30000));
-        QVERIFY(QTest::qWaitFor([] { return !P().Wartet; }, 5000));
-        QTest::qWait(300);
+        QVERIFY(Abwarten([this] { return fehlerZeilen().join(QLatin1Char('\n')).contains(QLatin1String("Benutzerabbruch!")); }, 30000));
+        QVERIFY(u->ruhig());
         QCOMPARE(letztes(), QString());
         QVERIFY(nivorell->Liste() == vorher);
         QVERIFY(!Boxen().join(QString()).contains(QLatin1String("FEHLER")));

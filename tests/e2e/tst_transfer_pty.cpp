@@ -97,29 +97,11 @@ class TestTransferPty : public QObject
         return l;
     }
 
-    // Waits in the event loop: a polling wait that sleeps between its looks would add its
-    // sleep to every frame.
-    static bool warten(const std::function<bool()> &fertig, int ms)
-    {
-        if (fertig())
-            return true;
-        QEventLoop schleife;
-        QTimer blick;
-        QObject::connect(&blick, &QTimer::timeout, &schleife, [&] {
-            if (fertig())
-                schleife.quit();
-        });
-        blick.start(1);
-        QTimer::singleShot(ms, &schleife, &QEventLoop::quit);
-        schleife.exec();
-        return fertig();
-    }
-
     bool ausfuehren(const QString &anfrage, int ms = 30000)
     {
         const qsizetype vorher = ohneFortschritt().size();
         fenster->Kommando(QStringLiteral("BEFEHL"), anfrage);
-        return warten([&] { return ohneFortschritt().size() > vorher && !P().Wartet; }, ms);
+        return Abwarten([&] { return ohneFortschritt().size() > vorher && !P().Wartet; }, ms);
     }
 
 private slots:
@@ -327,8 +309,8 @@ private slots:
                 fenster->Kommando(QStringLiteral("BEFEHL"), QStringLiteral("RSCancel\t00\t"));
         });
         fenster->Kommando(QStringLiteral("BEFEHL"), QStringLiteral("NVSave\t00\t"));
-        QVERIFY(warten([&] { return fortschritt().size() >= 3 && !P().Wartet; }, 10000));
-        QTest::qWait(300);
+        QVERIFY(Abwarten([&] { return fortschritt().size() >= 3 && !P().Wartet; }, 10000));
+        QVERIFY(u->ruhig());
         QCOMPARE(frameZahl, 3 * 8 + 1);
         QCOMPARE(fortschritt(), QStringList({"RestoreFortschritt=1", "RestoreFortschritt=2", "RestoreFortschritt=3"}));
         QVERIFY(ohneFortschritt().isEmpty());

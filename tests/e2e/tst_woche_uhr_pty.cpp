@@ -79,7 +79,7 @@ private slots:
         starten(false);
         sim->setWochenprogramm(Woche().toLatin1());
         fenster->LesenWoPrg->click();
-        QVERIFY(QTest::qWaitFor([this] { return fenster->WochenProgramme->isEnabled(); }, 20000));
+        QVERIFY(Abwarten([this] { return fenster->WochenProgramme->isEnabled(); }, 20000));
         QCOMPARE(fenster->NachtStarts->item(3, 2)->text(), QStringLiteral("3"));   // Wednesday, PRG
 
         // Wednesday gets program 9 and end time 21:15, typed as the operator does.
@@ -87,7 +87,7 @@ private slots:
         fenster->NachtStarts->item(3, 4)->setText(QStringLiteral("21:15"));
         fenster->NachtStarts->setCurrentCell(1, 1);
         fenster->SendenWoPrg->click();
-        QVERIFY(QTest::qWaitFor([this] { return fenster->WochenProgramme->isEnabled(); }, 20000));
+        QVERIFY(Abwarten([this] { return fenster->WochenProgramme->isEnabled(); }, 20000));
 
         QString erwartet = Woche();
         erwartet.replace(2 * 16, 4, Hex4(9));
@@ -114,7 +114,7 @@ private slots:
         fenster->SommerZeit->setChecked(sommer);
         const QDateTime vorher = QDateTime::currentDateTime();
         fenster->SetTime->click();
-        QVERIFY(QTest::qWaitFor([] { return Boxen() > 0; }, 20000));
+        QVERIFY(Abwarten([] { return Boxen() > 0; }, 20000));
         const QDateTime nachher = QDateTime::currentDateTime();
 
         const int basis = alteFirmware ? QuorvelSimulator::RegUhrAlt : QuorvelSimulator::RegUhr352;

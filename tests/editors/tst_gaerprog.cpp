@@ -642,10 +642,9 @@ private slots:
         QVERIFY(f->FortschrittPanel->isHidden());
 
         f->SendenGaer->click();
-        QTest::qWait(1500);
-        QVERIFY(f->TimeOut->remainingTime() < 29000);
+        QTRY_VERIFY_WITH_TIMEOUT(f->TimeOut->remainingTime() < 29700, 5000);
         f->Fortschritt(40);
-        QVERIFY(f->TimeOut->remainingTime() > 29000);
+        QVERIFY(f->TimeOut->remainingTime() > 29700);
         QCOMPARE(f->Gauge1->value(), 40);
         f->Ausblenden->click();
         QVERIFY(f->FortschrittPanel->isHidden());

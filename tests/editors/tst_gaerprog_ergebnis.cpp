@@ -129,10 +129,9 @@ private slots:
     void fortschrittAnderer()
     {
         gaer->LesenGaer->click();
-        QTest::qWait(1500);
-        QVERIFY(gaer->TimeOut->remainingTime() < 29000);
+        QTRY_VERIFY_WITH_TIMEOUT(gaer->TimeOut->remainingTime() < 29700, 5000);
         routen(QStringLiteral("MELDUNG"), QStringLiteral("RestoreFortschritt=3"));
-        QVERIFY(gaer->TimeOut->remainingTime() > 29000);
+        QVERIFY(gaer->TimeOut->remainingTime() > 29700);
         QCOMPARE(gaer->Gauge1->value(), 30);
         gaer->Ausblenden->click();
         routen(QStringLiteral("MELDUNG"), QStringLiteral("RestoreFortschritt=4"));

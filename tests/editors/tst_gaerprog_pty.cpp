@@ -53,7 +53,7 @@ class TestGaerProgPty : public QObject
 
     bool fertig(int ms = 30000)
     {
-        return QTest::qWaitFor([this] { return !gaer->Gesperrt(); }, ms);
+        return Abwarten([this] { return !gaer->Gesperrt(); }, ms);
     }
 
     // Types into a value editor and leaves it with a click on the selected row.
@@ -165,11 +165,14 @@ private slots:
         for (int nr = 1; nr <= 10; ++nr)
             sim->setGaerProgramm(nr, GaerProgZuHex(Prog(nr, true)).toLatin1());
         gaer->SendenGaer->click();
-        QVERIFY(QTest::qWaitFor([this] { return gaer->Gauge1->value() >= 20; }, 20000));
+        QVERIFY(Abwarten([this] { return gaer->Gauge1->value() >= 20; }, 20000));
         gaer->Cancel->click();
         QVERIFY(!gaer->Gesperrt());
         QVERIFY(gaer->FortschrittPanel->isHidden());
-        QTest::qWait(4000);
+        // Until the line is idle and the editor's time-out is off: nothing can come after that.
+        QuorvelService *service = u->fenster->Engine()->Service();
+        QVERIFY(Abwarten([&] { return !P().Wartet && service->MakrosListe().isEmpty() && !gaer->TimeOut->isActive(); },
+                         20000));
         QCOMPARE(OffeneBoxen().size(), 0);
         QVERIFY(!gaer->Gesperrt());
 
@@ -205,10 +208,10 @@ private slots:
         QuorvelService *service = u->fenster->Engine()->Service();
 
         gaer->LesenGaer->click();
-        QVERIFY(QTest::qWaitFor([&] { return fehler(QStringLiteral("Benutzerabbruch!")) > 0; }, 20000));
+        QVERIFY(Abwarten([&] { return fehler(QStringLiteral("Benutzerabbruch!")) > 0; }, 20000));
         QVERIFY(!gaer->Gesperrt());
         // The heartbeat has taken the abort line.
-        QVERIFY(QTest::qWaitFor([&] { return !P().Wartet && service->MakrosListe().isEmpty(); }, 5000));
+        QVERIFY(Abwarten([&] { return !P().Wartet && service->MakrosListe().isEmpty(); }, 5000));
         QCOMPARE(gaer->Liste()[2], TwQuorvelGaerProg::StandardProgramm(3));
 
         sim->stoerungEinplanen(QuorvelSimulator::FalschePruefsumme);

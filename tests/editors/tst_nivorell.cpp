@@ -83,6 +83,12 @@ class TestNivorell : public QObject
         f->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(f.get()));
     }
+    // The grid drawn now, and what its drawing leaves for the next turn of the event loop done.
+    void gezeichnet()
+    {
+        f->NivorellGrid->viewport()->repaint();
+        QCoreApplication::processEvents();
+    }
     // Keys to whatever has the focus, as a user types them.
     void tippen(const QString &Text)
     {
@@ -374,14 +380,14 @@ private slots:
         f->NivorellGrid->setCurrentCell(1, 1);
         f->ProgrammAnzeigen(NvProg(5, 10, {"20", zeit}));
         QTRY_COMPARE(Zelle(f->NivorellGrid, 2, 1), zelle);
-        QTest::qWait(50);
+        gezeichnet();
         QCOMPARE(f->Liste()[4].Schritte[1].Zeit, gespeichert);
         QCOMPARE(f->Name(5).startsWith(QLatin1String("** ")), markiert);
 
         // The current cell keeps a rejected text until the cursor leaves it.
         f->NivorellGrid->setCurrentCell(3, 1);
         f->NivorellGrid->item(3, 1)->setText(QStringLiteral("7"));
-        QTest::qWait(50);
+        gezeichnet();
         QCOMPARE(Zelle(f->NivorellGrid, 3, 1), QStringLiteral("7"));
         f->NivorellGrid->setCurrentCell(3, 2);
         QTRY_COMPARE(Zelle(f->NivorellGrid, 3, 1), QStringLiteral("07:00"));
@@ -591,14 +597,17 @@ private slots:
         // A short period stands in for the 15 s.
         f->TimeOut->setInterval(1000);
         f->LesenListe->click();
-        QTest::qWait(700);
+        QTRY_VERIFY_WITH_TIMEOUT(f->TimeOut->remainingTime() < 300, 3000);
         f->Cancel->click();
         QCOMPARE(gesendet.size(), 1);
         QVERIFY(f->Gesperrt());
         QVERIFY(f->FortschrittPanel->isHidden());
         QCOMPARE(f->Gauge1->value(), 0);
-        QTest::qWait(500);
-        QVERIFY(f->Gesperrt()); // a fresh period runs
+        // A fresh period runs, past the end of the first one.
+        QVERIFY(f->TimeOut->isActive());
+        QVERIFY(f->TimeOut->remainingTime() > 700);
+        QTRY_VERIFY_WITH_TIMEOUT(f->TimeOut->remainingTime() < 600, 3000);
+        QVERIFY(f->Gesperrt());
         QVERIFY(OffeneBoxTexte().isEmpty());
         QVERIFY(QApplication::overrideCursor());
         // Progress then moves nothing; the time-out unlocks with its box.

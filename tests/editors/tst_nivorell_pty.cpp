@@ -39,7 +39,7 @@ class TestNivorellPty : public QObject
         Knopf->click();
         if (!f->Gesperrt())
             return false;
-        return QTest::qWaitFor([&] {
+        return Abwarten([&] {
             for (qsizetype i = vorher; i < ergebnisse.size(); ++i)
                 if (!ergebnisse.at(i).startsWith(QLatin1String("MELDUNG|")))
                     return !f->Gesperrt() && !P().Wartet;
@@ -147,13 +147,13 @@ private slots:
         // Slow replies, so that the read is still under way when the button is pressed.
         sim->stoerungEinplanen(QuorvelSimulator::Verzoegerung, 60, "30");
         f->LesenListe->click();
-        QVERIFY(QTest::qWaitFor([&] { return f->Gauge1->value() >= 10; }, 20000));
+        QVERIFY(Abwarten([&] { return f->Gauge1->value() >= 10; }, 20000));
         const QList<QByteArray> vorher = sim->empfangeneFrames();
         f->Cancel->click();
         QVERIFY(f->Gesperrt());
         QVERIFY(f->FortschrittPanel->isHidden());
         QVERIFY(!P().Abbruch);
-        QVERIFY(QTest::qWaitFor([&] { return !f->Gesperrt(); }, 30000));
+        QVERIFY(Abwarten([&] { return !f->Gesperrt(); }, 30000));
         QCOMPARE(letztes(), QStringLiteral("QORNIVOLISTE|") + NvHex(1).left(20));
         for (int nr = 1; nr <= 10; ++nr)
             QCOMPARE(f->Liste()[size_t(nr - 1)], HexZuNivorell(NvHex(nr)));

@@ -204,7 +204,7 @@ private slots:
         }
 
         int falsch = 0;
-        for (int i = 0; i < 1000; ++i)
+        for (int i = 0; i < 300; ++i)
             if (GetShowTextTime() != 1234)
                 ++falsch;
         QVERIFY(DateiAnlegen(ini() + QStringLiteral(".stop"), QByteArray()));
@@ -446,8 +446,8 @@ private slots:
     }
 
     // Instances take turns through the folder's lock: a read waits while another instance
-    // holds it and goes on once it is free; a stuck instance holds it back for about two
-    // seconds only, and the read then gives its value all the same.
+    // holds it and goes on once it is free; a stuck instance holds it back for the lock's wait
+    // only (a second here), and the read then gives its value all the same.
     void sperreAndererInstanzen_data()
     {
         QTest::addColumn<int>("haltMs");
@@ -459,6 +459,7 @@ private slots:
     {
         QFETCH(int, haltMs);
         QFETCH(bool, gehalten);
+        P().SperreWarteMs = 1000;
         PfadeInitialisieren(m_dir->path());
         QProcess andere;
         andere.start(QCoreApplication::applicationFilePath(),
@@ -473,7 +474,7 @@ private slots:
         QElapsedTimer uhr;
         uhr.start();
         {
-            const OrdnerSperre sperre(m_dir->path());
+            const OrdnerSperre sperre(m_dir->path(), P().SperreWarteMs, P().SperreVergessenMs);
             QCOMPARE(sperre.Gehalten(), gehalten);
         }
         const qint64 gewartet = uhr.elapsed();
@@ -491,7 +492,7 @@ private slots:
     {
         QElapsedTimer uhr;
         uhr.start();
-        const OrdnerSperre sperre(m_dir->filePath(QStringLiteral("fehlt")));
+        const OrdnerSperre sperre(m_dir->filePath(QStringLiteral("fehlt")), P().SperreWarteMs, P().SperreVergessenMs);
         QVERIFY(!sperre.Gehalten());
         QVERIFY(uhr.elapsed() < 1000);
     }

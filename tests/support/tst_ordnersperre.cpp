@@ -22,8 +22,11 @@
 // until it has had it again (or the give-up is old), and says so once in the error log.
 namespace {
 
-constexpr int Warte = 2000;  // the lock's wait
-constexpr int Sofort = 1000; // a try without a wait takes far less than this
+// Shorter than the program's times, long enough to tell a wait from a try also on a busy
+// machine.
+constexpr int Warte = 500;     // the lock's wait
+constexpr int Sofort = 250;    // a try without a wait takes far less than this
+constexpr int Vergessen = 1500; // how long a wait that ran out is remembered
 
 // Holds the lock of a folder as another program does: a descriptor of its own (not passed on
 // to started programs), so it conflicts with this process's locks too.
@@ -59,7 +62,7 @@ struct Versuch
     qint64 Ms;
 };
 
-Versuch Sperren(const QString &Ordner, int VergessenMs = 30000)
+Versuch Sperren(const QString &Ordner, int VergessenMs = Vergessen)
 {
     QElapsedTimer uhr;
     uhr.start();
@@ -118,6 +121,8 @@ private slots:
     void init()
     {
         m_programm = std::make_unique<Programm>();
+        P().SperreWarteMs = Warte;
+        P().SperreVergessenMs = Vergessen;
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
     }
@@ -178,7 +183,7 @@ private slots:
     // renews it, the tries meanwhile do not.
     void nachFristWiederWarten()
     {
-        const int frist = 3000;
+        const int frist = Vergessen;
         const QString a = ordner(QStringLiteral("a"));
         Halter halter(a);
         QVERIFY(halter.Haelt());

@@ -260,7 +260,9 @@ private slots:
         for (int i = 0; i < 3; ++i)
             tick(b);
         QCOMPARE(b->Sekunden->text(), QStringLiteral("0"));
-        QTest::qWait(700);
+        // Its own timer ticks too, and it stays.
+        QSignalSpy ticks(b->ShowTimer, &QTimer::timeout);
+        QVERIFY(ticks.wait(5000));
         QVERIFY(b->isVisible());
         QCOMPARE(b->Sekunden->text(), QStringLiteral("0"));
     }

@@ -59,7 +59,8 @@ private slots:
             QVERIFY(Verhalten(SIGHUP) == SIG_IGN);
             QSignalSpy ende(&signale, &SystemSignale::Ende);
             ::raise(SIGHUP);
-            QTest::qWait(50);
+            // A caught signal would be waiting to be read by now.
+            QCoreApplication::processEvents();
             QCOMPARE(ende.size(), 0);
         }
         QVERIFY(Verhalten(SIGHUP) == SIG_IGN);

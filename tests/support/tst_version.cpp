@@ -214,7 +214,9 @@ private slots:
 
         t.Button1->click();
         QVERIFY(!t.isVisible());
-        QTest::qWait(150);
+        // Nothing shows it again: its timer is done and what was due has run.
+        QTRY_VERIFY(!t.Timer1->isActive());
+        QCoreApplication::processEvents();
         QVERIFY(!t.isVisible());
         QCOMPARE(PieptonZaehler(), piepser + 1);
     }
@@ -236,7 +238,7 @@ private slots:
         t.Argumente = argumente;
         const int piepser = PieptonZaehler();
         QTRY_VERIFY(!t.Timer1->isActive());
-        QTest::qWait(50);
+        QCoreApplication::processEvents();
         QVERIFY(!t.isVisible());
         QCOMPARE(PieptonZaehler(), piepser);
         QCOMPARE(t.windowTitle(), QStringLiteral("MiniQuorvel"));

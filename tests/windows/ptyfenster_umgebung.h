@@ -7,9 +7,12 @@
 #include "ptyleitung.h"
 
 #include "controller/ComPort.h"
+#include "controller/uQuorvelEngine.h"
 #include "windows/uQuorvel.h"
 
 #include <QCheckBox>
+#include <QSignalSpy>
+#include <QTimer>
 
 struct PtyFensterumgebung : Hauptfensterumgebung
 {
@@ -21,6 +24,14 @@ struct PtyFensterumgebung : Hauptfensterumgebung
         : leitung(prog(), ComNummer), sim(leitung.sim.get()), pty(leitung.pty.get())
     {
         einstellungSetzen(QStringLiteral("COMPORT"), leitung.portName());
+        // The engine goes on to the next command at once and finds a new one soon; a reply,
+        // which comes within milliseconds here, is given up after half a second instead of one.
+        P().HerzschlagMs = 1;
+        P().StatusTimerMs = 50;
+        P().FrameTimeoutMs = 500;
+        // The service window's status poll, where a test ticks it on, at a fifth of the pace.
+        P().ServiceStatusErsteMs = 400;
+        P().StatusPollMs = 200;
     }
     ~PtyFensterumgebung() { fenster.reset(); }
 
@@ -34,6 +45,17 @@ struct PtyFensterumgebung : Hauptfensterumgebung
             f->BefehlsFenster()->StatusPollen->setChecked(false);
         }
         return f;
+    }
+    // The engine is idle: nothing waits for a reply or in the queue, and its status timer has
+    // since looked for work twice and found none.
+    bool ruhig(int Ms = 5000)
+    {
+        QuorvelEngine *e = fenster->Engine();
+        const auto leer = [e] { return !P().Wartet && e->Service()->MakrosListe().isEmpty(); };
+        if (!Abwarten(leer, Ms))
+            return false;
+        QSignalSpy blicke(e->StatusTimer, &QTimer::timeout);
+        return Abwarten([&] { return blicke.size() >= 2; }, Ms) && leer();
     }
     // The window is on the simulator's port.
     bool angeschlossen() const { return fenster && fenster->Port()->ComNumber() == leitung.com; }

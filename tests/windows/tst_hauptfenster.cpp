@@ -590,12 +590,11 @@ private slots:
         QVERIFY(u->boxen.isEmpty());
         QVERIFY(!u->fehlerLog().contains(QStringLiteral("PacketCloseError")));
 
-        // While closing no command runs; the later close requests find the window closed.
+        // While closing no command runs, to its end; the later close requests find the window closed.
         sim.frameLogLoeschen();
         f->Kommando(QStringLiteral("BEFEHL"), QStringLiteral("PST\t00\t"));
-        QTest::qWait(400);
-        QVERIFY(sim.empfangeneFrames().isEmpty());
         QTRY_VERIFY(!f->EndeTimer->isActive());
+        QVERIFY(sim.empfangeneFrames().isEmpty());
         QVERIFY(!f->isVisible());
     }
 
@@ -614,8 +613,10 @@ private slots:
     void schliessenOhneEinstellungen()
     {
         TwMiniQuorvel::ModaleBox = nullptr;
+        P().StatusTimerMs = 100;
         TwMiniQuorvel *f = u->erzeugen();
         const QPointer<TwMiniQuorvel> fenster(f);
+        QTimer *statusTimer = f->Engine()->StatusTimer;
         f->show();
         QVERIFY(QTest::qWaitForWindowExposed(f));
         QFile sperre(u->dir.path() + QStringLiteral("/datei"));
@@ -624,7 +625,7 @@ private slots:
         u->einstellungenNach(sperre.fileName() + QStringLiteral("/unter"));
 
         QString titel, text;
-        int boxen = 0;
+        int boxen = 0, tickeHinterBox = 0;
         std::function<void()> beantworten = [&] {
             QWidget *modal = QApplication::activeModalWidget();
             if (!modal) {
@@ -637,22 +638,31 @@ private slots:
                 titel = box->windowTitle();
                 text = box->text();
             }
-            // The timers run behind the open box for a while before it is answered.
-            QTimer::singleShot(1500, modal, [modal] {
+            // The timers run behind the open box for three of the status timer's ticks before it
+            // is answered (at the latest after ten seconds, so that a stopped timer fails below).
+            const auto antworten = [modal] {
                 if (auto *b = qobject_cast<QMessageBox *>(modal))
                     b->button(QMessageBox::Ok)->click();
                 else
                     modal->close();
+            };
+            connect(statusTimer, &QTimer::timeout, modal, [&tickeHinterBox, antworten] {
+                if (++tickeHinterBox == 3)
+                    antworten();
             });
+            QTimer::singleShot(10000, modal, antworten);
         };
         QTimer::singleShot(0, this, beantworten);
         QVERIFY(!f->close());
+        QCOMPARE(tickeHinterBox, 3);
         QCOMPARE(boxen, 1);
         QCOMPARE(titel, QCoreApplication::applicationName());
         QCOMPARE(text, QStringLiteral("Fehler beim Schreiben der Einstellungen (ZIR\\MiniQuorvel)"));
 
-        // After OK: the window is there and usable, and no second box follows.
-        QTest::qWait(1000);
+        // After OK: the window is there and usable, and no second box follows over three more
+        // ticks of the status timer.
+        QSignalSpy weiter(statusTimer, &QTimer::timeout);
+        QTRY_VERIFY_WITH_TIMEOUT(weiter.size() >= 3, 10000);
         QVERIFY(fenster);
         QVERIFY(f->isVisible());
         QVERIFY(!QApplication::activeModalWidget());

@@ -33,6 +33,13 @@ bool Rot(const QLineEdit *e)
     return e->palette().color(QPalette::Base) == QColor(Qt::red);
 }
 
+// What is due now is done: the views' delayed layouts (zero-time timers) and the paints.
+void ausgelegt()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
 } // namespace
 
 class TestHauptfensterAnzeige : public QObject
@@ -168,9 +175,10 @@ private slots:
             zeile(0, QString(19, QLatin1Char('0')));
             zeile(1, QString(60 + i, QLatin1Char('1')));
             zeile(2, QString(20 + 3 * i, QLatin1Char('2')));
-            QTest::qWait(5);
+            ausgelegt();
         }
-        QTest::qWait(200);
+        ausgelegt();
+        // Idle: little CPU over a second.
         const std::clock_t cpu = std::clock();
         QTest::qWait(1000);
         const double sekunden = double(std::clock() - cpu) / CLOCKS_PER_SEC;
@@ -213,12 +221,12 @@ private slots:
         for (int i = 0; i < 1010; ++i)
             zeile(liste, QStringLiteral("Zeile %1 ").arg(i) + QString(i % 70, QLatin1Char('x')));
         QCOMPARE(l->count(), 1001);
-        QTest::qWait(50);
+        ausgelegt();
         zaehler->messungen = 0;
         zaehler->anfragen = 0;
         for (int i = 0; i < 10; ++i) {
             zeile(liste, QStringLiteral("neu %1").arg(i));
-            QTest::qWait(20);   // the view lays its lines out between two lines
+            ausgelegt();   // the view lays its lines out between two lines
         }
         QCOMPARE(l->count(), 1001);
         QVERIFY2(zaehler->messungen <= 20, qPrintable(QString::number(zaehler->messungen)));
@@ -229,7 +237,7 @@ private slots:
         // shorter ones before it are as wide.
         const QString lang = QStringLiteral("eine lange Zeile ") + QString(120, QLatin1Char('L'));
         zeile(liste, lang);
-        QTest::qWait(20);
+        ausgelegt();
         const int breit = l->fontMetrics().horizontalAdvance(lang);
         QVERIFY(l->visualItemRect(l->item(1000)).width() >= breit);
         QVERIFY(l->visualItemRect(l->item(0)).width() >= breit);
@@ -238,7 +246,7 @@ private slots:
         // Shorter lines after it leave the long one whole.
         zeile(liste, QStringLiteral("kurz"));
         zeile(liste, QStringLiteral("k"));
-        QTest::qWait(20);
+        ausgelegt();
         QCOMPARE(l->item(998)->text(), lang);
         QVERIFY(l->visualItemRect(l->item(998)).width() >= breit);
         QVERIFY(l->visualItemRect(l->item(1000)).width() >= breit);

@@ -611,7 +611,8 @@ private slots:
         // The window is shown, the weekly group is not: nothing is drawn.
         f()->show();
         QVERIFY(QTest::qWaitForWindowExposed(f()));
-        QTest::qWait(50);
+        f()->repaint();
+        QCoreApplication::processEvents();
         QCOMPARE(Zelle(g, 1, 4), QStringLiteral("7"));
 
         f()->WochenProgramme->show();
@@ -628,7 +629,8 @@ private slots:
 
         // The Nivorell grid, hidden all the while, kept its text.
         f()->NivorellGrid->item(1, 3)->setText(QStringLiteral("7"));
-        QTest::qWait(50);
+        f()->repaint();
+        QCoreApplication::processEvents();
         QCOMPARE(Zelle(f()->NivorellGrid, 1, 3), QStringLiteral("7"));
         QCOMPARE(f()->NvAusGitter().Schritte[0].Zeit, QStringLiteral("7"));
         f()->WochenProgramme->hide();

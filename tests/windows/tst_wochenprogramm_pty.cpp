@@ -67,7 +67,7 @@ class TestWochenprogrammPty : public QObject
 
     bool entsperrtAbwarten(int ms = 20000)
     {
-        return QTest::qWaitFor([this] { return fenster->WochenProgramme->isEnabled(); }, ms);
+        return Abwarten([this] { return fenster->WochenProgramme->isEnabled(); }, ms);
     }
 
 private slots:
@@ -123,7 +123,7 @@ private slots:
         QVERIFY(!fenster->WochenProgramme->isEnabled());
         QVERIFY(entsperrtAbwarten());
         QCOMPARE(QString::fromLatin1(sim->wochenprogramm()), Woche(5));
-        QVERIFY(QTest::qWaitFor([] { return !Boxen().isEmpty(); }, 2000));
+        QVERIFY(Abwarten([] { return !Boxen().isEmpty(); }, 2000));
         QCOMPARE(Boxen(), QStringList{QStringLiteral("Meldung||Wochenprogramme|erfolgreich übertragen!")});
     }
 
@@ -189,7 +189,7 @@ private slots:
         fenster->SommerZeit->setChecked(true);
         fenster->SetTime->click();
         QVERIFY(fenster->Uhrzeit->isEnabled());
-        QVERIFY(QTest::qWaitFor([] { return !Boxen().isEmpty(); }, 20000));
+        QVERIFY(Abwarten([] { return !Boxen().isEmpty(); }, 20000));
         QCOMPARE(Boxen(), QStringList{QStringLiteral("Uhrzeit stellen|Uhr wurde gestellt.!||")});
         QCOMPARE(sim->uhrRegister(QuorvelSimulator::RegSommer352), QByteArray("0001"));
         QVERIFY(fenster->CheckTimer->isActive());
