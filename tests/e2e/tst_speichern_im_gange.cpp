@@ -1,7 +1,7 @@
 // The built program started while another program or a person saves the shared settings file
 // in place: the save empties the file first and writes its text a moment later, or writes part
 // of it and pauses. Whenever the save comes during the start, every section of the saved text
-// is in the file afterwards.
+// is in the file afterwards, and a file the save emptied stays in its place until it is done.
 
 #include "fremdschreiber.h"
 #include "programmstart.h"
@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include <cstdlib>
+#include <memory>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
@@ -86,6 +87,9 @@ private slots:
         QTest::newRow("shell redirect") << "shell" << 10;
         QTest::newRow("pause of 20 ms after emptying") << "pause" << 10;
         QTest::newRow("part written, then a pause") << "teil" << 6;
+        // Emptied and closed as the program starts; the text is appended once the program has
+        // looked at the empty file three times (or has ended).
+        QTest::newRow("emptied, then appended to") << "anhaengen" << 1;
     }
     void speichernWaehrendDesStarts()
     {
@@ -122,10 +126,29 @@ private slots:
                 });
             };
             auto programm = ProgrammStarten(mProg + QStringLiteral("/MiniQuorvel"), store());
-            losSpeichern();
+            std::unique_ptr<LeseMelder> melder;
+            if (art == QLatin1String("anhaengen")) {
+                QVERIFY(programm->waitForStarted(60000));
+                QVERIFY(DateiAnlegen(mIni, QByteArray()));
+                melder = std::make_unique<LeseMelder>(mIni);
+                QVERIFY(melder->Bereit());
+                speichern = std::thread([&] {
+                    melder->Abwarten(3, 60000);
+                    const int fd = ::open(QFile::encodeName(mIni).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+                    if (fd < 0 || ::write(fd, mGespeichert.constData(), size_t(mGespeichert.size())) != mGespeichert.size())
+                        qWarning("Anhängen gescheitert");
+                    if (fd >= 0)
+                        ::close(fd);
+                });
+            } else {
+                losSpeichern();
+            }
             const QString ende = ProgrammBeenden(*programm);
+            if (melder)
+                melder->Aufhoeren();
             speichern.join();
             QVERIFY2(ende.isEmpty(), qPrintable(ende + QLatin1Char('\n') + QString::fromLocal8Bit(programm->readAll())));
+            QVERIFY2(!melder || !melder->Weggenommen(), "the emptied file was taken from its place during the save");
 
             const QByteArray danach = DateiInhalt(mIni);
             for (const QByteArray &name : Abschnittsnamen(mGespeichert))

@@ -9,7 +9,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <memory>
+#include <thread>
+#include <unistd.h>
 
 // The server settings file, in a fresh program folder per test function.
 class TestIni : public QObject
@@ -233,6 +236,55 @@ private slots:
         } else {
             QCOMPARE(inhalt(), QByteArray());
         }
+        QVERIFY(logZeilen().filter(QStringLiteral("Solvanor-INI-Error")).isEmpty());
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("Solvanor2004.INI")});
+    }
+
+    // A save in progress that ends a moment after the read found it: the read waits for it,
+    // gives the saved value, and the file is the saved one, never made anew meanwhile. The save
+    // empties the file and holds it open, or closes it and appends its text later, as a shell
+    // script does; the rest of its text follows the read's third look at the empty file (or its
+    // end, where it looks less often).
+    void speichernImGange_data()
+    {
+        QTest::addColumn<bool>("offenGehalten");
+        QTest::newRow("emptied and held open") << true;
+        QTest::newRow("emptied, closed, then appended to") << false;
+    }
+    void speichernImGange()
+    {
+        QFETCH(bool, offenGehalten);
+        QCOMPARE(GetShowTextTime(), 3000);
+        QByteArray gespeichert = inhalt();
+        QVERIFY(gespeichert.contains("ShowTextTime=3000\r\n"));
+        gespeichert.replace("ShowTextTime=3000\r\n", "ShowTextTime=1234\r\n");
+        gespeichert += "[Backstube]\r\nOfen1=Quorvel\r\n\r\n";
+
+        const QByteArray name = QFile::encodeName(ini());
+        int fd = ::open(name.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        if (!offenGehalten) {
+            ::close(fd);
+            fd = -1;
+        }
+        LeseMelder melder(ini());
+        QVERIFY(melder.Bereit());
+        bool geschrieben = false;
+        std::thread speichern([&] {
+            melder.Abwarten(3, 30000);
+            if (fd < 0)
+                fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+            geschrieben = fd >= 0 && ::write(fd, gespeichert.constData(), size_t(gespeichert.size())) == gespeichert.size();
+            if (fd >= 0)
+                ::close(fd);
+        });
+        const QString wert = IniWertLesen(QStringLiteral("Messages"), QStringLiteral("ShowTextTime"), QStringLiteral("3000"));
+        melder.Aufhoeren();
+        speichern.join();
+        QVERIFY2(!melder.Weggenommen(), "the emptied file was taken from its place during the save");
+        QVERIFY(geschrieben);
+        QCOMPARE(wert, QStringLiteral("1234"));
+        QCOMPARE(inhalt(), gespeichert);
         QVERIFY(logZeilen().filter(QStringLiteral("Solvanor-INI-Error")).isEmpty());
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("Solvanor2004.INI")});
     }

@@ -17,6 +17,9 @@
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <thread>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -222,6 +225,52 @@ private slots:
         // Only the file itself and the helpers' files are left in the folder.
         QCOMPARE(QDir(m_dir->path()).entryList({QStringLiteral("Solvanor2004.INI*")}, QDir::Files),
                  (QStringList{"Solvanor2004.INI", "Solvanor2004.INI.stop"}));
+    }
+
+    // The file is missing and the read makes it anew; another program renames its own file into
+    // place as soon as the read has begun to write the new one beside it. That file stays with
+    // all its values: only the open decides that the file is missing, and the new file is put
+    // in place only under a free name.
+    void umbenennenWaehrendDesAnlegens()
+    {
+        handbearbeiteteDatei();
+        const QByteArray handDatei = DateiInhalt(ini());
+        const QString andere = m_dir->filePath(QStringLiteral("andere.INI"));
+        const QByteArray name = QFile::encodeName(ini());
+        const QByteArray anfang = QFile::encodeName(QFileInfo(ini()).fileName()) + '.';
+        // The rename does not come before the new file is put in place every time: many rounds.
+        for (int runde = 0; runde < 20; ++runde) {
+            QVERIFY(DateiAnlegen(andere, handDatei));
+            QVERIFY(QFile::remove(ini()));
+            const int beobachter = ::inotify_init1(IN_CLOEXEC);
+            QVERIFY(beobachter >= 0);
+            const auto schliessen = qScopeGuard([beobachter] { ::close(beobachter); });
+            QVERIFY(::inotify_add_watch(beobachter, QFile::encodeName(m_dir->path()).constData(), IN_CREATE) >= 0);
+            bool umbenannt = false;
+            // The other program's rename, once the read's new file appears beside the name.
+            std::thread anderes([&] {
+                alignas(inotify_event) char puffer[4096];
+                pollfd p{beobachter, POLLIN, 0};
+                while (!umbenannt && ::poll(&p, 1, 30000) == 1) {
+                    const ssize_t n = ::read(beobachter, puffer, sizeof puffer);
+                    for (ssize_t i = 0; i < n && !umbenannt;) {
+                        const auto *e = reinterpret_cast<const inotify_event *>(puffer + i);
+                        if (e->len > 0 && QByteArray(e->name).startsWith(anfang))
+                            umbenannt = ::rename(QFile::encodeName(andere).constData(), name.constData()) == 0;
+                        i += ssize_t(sizeof(inotify_event) + e->len);
+                    }
+                    if (n <= 0)
+                        break;
+                }
+            });
+            GetShowTextTime();
+            anderes.join();
+            QVERIFY2(umbenannt, "no new file was written beside the missing one");
+            const QByteArray inhalt = DateiInhalt(ini());
+            QVERIFY2(Vollstaendig(inhalt), qPrintable(QStringLiteral("Runde %1:\n").arg(runde) + QString::fromLatin1(inhalt.right(600))));
+            QCOMPARE(GetShowTextTime(), 1234);
+            QCOMPARE(QDir(m_dir->path()).entryList({QStringLiteral("*.INI*")}, QDir::Files), QStringList{"Solvanor2004.INI"});
+        }
     }
 
     // Another program adds 400 keys to its own section, one every 3 ms and each to the newest
