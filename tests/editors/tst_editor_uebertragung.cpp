@@ -1,5 +1,5 @@
-// The proofing-program editor against the simulator on a pseudo-terminal, driven with the mouse and
-// the keys: a failed, timed-out, aborted or good list read changes no program and marks none,
+// Both program editors against the simulator on a pseudo-terminal, driven with the mouse and the
+// keys: a failed, timed-out, aborted or good list read changes no program and marks none,
 // also when the operator then clicks into the value editors and onto another row; a typed
 // value is stored and marked.
 
@@ -8,7 +8,7 @@
 #include "support/uOberflaeche.h"
 #include "support/uShowbox.h"
 
-class TestGaerUebertragung : public QObject
+class TestEditorUebertragung : public QObject
 {
     Q_OBJECT
     std::unique_ptr<PtyFensterumgebung> u;
@@ -32,9 +32,11 @@ private slots:
         u.reset();
     }
 
-    void ablauf_data() { UebertragungsAblaeufe(); }
-    void ablauf() { UebertragungDurchspielen<Gaer>(*u); }
+    void gaerprogramme_data() { UebertragungsAblaeufe(); }
+    void gaerprogramme() { UebertragungDurchspielen<Gaer>(*u); }
+    void nivorell_data() { UebertragungsAblaeufe(); }
+    void nivorell() { UebertragungDurchspielen<Nivorell>(*u); }
 };
 
-QTEST_MAIN(TestGaerUebertragung)
-#include "tst_gaerprog_uebertragung.moc"
+QTEST_MAIN(TestEditorUebertragung)
+#include "tst_editor_uebertragung.moc"
