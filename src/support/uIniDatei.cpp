@@ -275,6 +275,17 @@ constexpr qint64 LeerGestandenMs = 5000;
 // How long a read waits for a save in progress before it gives its default.
 constexpr int SpeichernWarteMs = 150;
 
+// The UTF-8 byte-order mark that many editors put in front of a file. It is no part of the first
+// line; a file that starts with it keeps it when written back.
+const QByteArray Marke("\xEF\xBB\xBF");
+
+// The file's text without its mark. Every other byte is kept as it is: the text is taken byte
+// for byte (Latin-1) and written back so, whatever encoding other programs wrote it in.
+QByteArray OhneMarke(const QByteArray &daten)
+{
+    return daten.startsWith(Marke) ? daten.mid(Marke.size()) : daten;
+}
+
 // Trims blanks and control characters at both ends.
 QString Beschnitten(const QString &s)
 {
@@ -414,8 +425,9 @@ private:
 
 // A file that is no settings text: control bytes other than TAB, CR and LF, or no section
 // line. A last line without its line break, as many editors save a file, is a settings line.
-bool KeineEinstellungsdatei(const QByteArray &daten)
+bool KeineEinstellungsdatei(const QByteArray &datei)
 {
+    const QByteArray daten = OhneMarke(datei);
     if (daten.isEmpty())
         return false;
     for (const char c : daten) {
@@ -439,12 +451,13 @@ qint64 SeitGeschrieben(const DateiStand &Stand)
     return qint64(jetzt.tv_sec - Stand.Geschrieben.tv_sec) * 1000 + (jetzt.tv_nsec - Stand.Geschrieben.tv_nsec) / 1000000;
 }
 
-// Another program is saving the file: it holds it open for writing, or has just emptied it.
+// Another program is saving the file: it holds it open for writing, or has just emptied it (a
+// file that holds only the mark counts as empty).
 bool ImSpeichern(const DateiStand &Stand)
 {
     if (Stand.InArbeit)
         return true;
-    if (!Stand.Inhalt.isEmpty())
+    if (!OhneMarke(Stand.Inhalt).isEmpty())
         return false;
     const qint64 ms = SeitGeschrieben(Stand);
     return ms < 0 || ms < LeerGestandenMs;
@@ -584,10 +597,11 @@ QString IniWertLesen(const QString &Section, const QString &Key, const QString &
         // Other programs share the file: what cannot be read as settings is kept, or not rewritten.
         if (!UnlesbareDateiSichern(datei, stand.Inhalt))
             return fehler();
+        const bool mitMarke = stand.Inhalt.startsWith(Marke);
+        const QByteArray inhalt = OhneMarke(stand.Inhalt);
         IniSpeicher speicher;
         // A file that has stood empty for a while is made anew, as a missing one is.
-        speicher.Laden(QString::fromLatin1(stand.Inhalt.isEmpty() ? IniNeueDatei(QDateTime::currentDateTime())
-                                                                  : stand.Inhalt));
+        speicher.Laden(QString::fromLatin1(inhalt.isEmpty() ? IniNeueDatei(QDateTime::currentDateTime()) : inhalt));
         const QString version = speicher.Lesen(QStringLiteral("VERSION"), QStringLiteral("INI-Version"), Fehlt);
         if (IniVersionVergleichen(version) < 0)
             Umstellen(speicher, version);
@@ -597,7 +611,8 @@ QString IniWertLesen(const QString &Section, const QString &Key, const QString &
             wert = Default;
             speicher.Schreiben(Section, Key, Default);
         }
-        const QByteArray text = speicher.Text();
+        // The mark stays in front of the file as found.
+        const QByteArray text = (mitMarke ? Marke : QByteArray()) + speicher.Text();
         if (lesung == Lesung::Fehlt) {
             // Still missing: made only where no other program has made one meanwhile, else
             // the change goes into that one.

@@ -209,21 +209,27 @@ private slots:
 
     // An empty file is most likely another program's save in progress: the read gives its
     // default and leaves the file to it. Only one that has stood empty for seconds is made anew
-    // as a missing one is.
+    // as a missing one is. A file that holds only a UTF-8 byte-order mark counts as empty and
+    // keeps its mark.
     void leereDatei_data()
     {
+        QTest::addColumn<QByteArray>("datei");
         QTest::addColumn<int>("geschriebenVorS"); // when it was emptied
         QTest::addColumn<bool>("neuAngelegt");
-        QTest::newRow("just emptied") << 0 << false;
-        QTest::newRow("emptied a second ago") << 1 << false;
-        QTest::newRow("time ahead of the clock") << -3600 << false;
-        QTest::newRow("stood empty for a while") << 10 << true;
+        for (const QByteArray &datei : {QByteArray(), QByteArray("\xEF\xBB\xBF")}) {
+            const char *const was = datei.isEmpty() ? "nothing" : "only the mark";
+            QTest::addRow("just emptied, %s", was) << datei << 0 << false;
+            QTest::addRow("emptied a second ago, %s", was) << datei << 1 << false;
+            QTest::addRow("time ahead of the clock, %s", was) << datei << -3600 << false;
+            QTest::addRow("stood empty for a while, %s", was) << datei << 10 << true;
+        }
     }
     void leereDatei()
     {
+        QFETCH(QByteArray, datei);
         QFETCH(int, geschriebenVorS);
         QFETCH(bool, neuAngelegt);
-        QVERIFY(DateiAnlegen(ini(), QByteArray()));
+        QVERIFY(DateiAnlegen(ini(), datei));
         QVERIFY(DateiZeitVerschieben(ini(), -geschriebenVorS));
         QElapsedTimer uhr;
         uhr.start();
@@ -231,10 +237,10 @@ private slots:
                  QStringLiteral("5000"));
         QVERIFY(uhr.elapsed() < 5000); // waits only a moment for the save
         if (neuAngelegt) {
-            QCOMPARE(zeilen().at(0), QStringLiteral("[Solvanor.Ini]"));
+            QVERIFY2(inhalt().startsWith(datei + "[Solvanor.Ini]\r\n"), inhalt().left(32).constData());
             QCOMPARE(nachKopf(), neueDateiNachKopf(QStringLiteral("ShowErrTime=5000")));
         } else {
-            QCOMPARE(inhalt(), QByteArray());
+            QCOMPARE(inhalt(), datei);
         }
         QVERIFY(logZeilen().filter(QStringLiteral("Solvanor-INI-Error")).isEmpty());
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("Solvanor2004.INI")});
@@ -464,6 +470,7 @@ private slots:
         QTest::newRow("binary") << QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0[Messages]\r\n", 22) << true;
         QTest::newRow("NUL in a value") << QByteArray(gut).replace("1500", QByteArray("15\0" "0", 4)) << true;
         QTest::newRow("text without sections") << QByteArray("ShowTextTime=1500\r\nnur Text\r\n") << true;
+        QTest::newRow("UTF-8 mark, text without sections") << QByteArray("\xEF\xBB\xBF" "ShowTextTime=1500\r\n") << true;
         QTest::newRow("current file") << gut << false;
         QTest::newRow("older file without version") << QByteArray("[Messages]\r\nShowTextTime=1500\r\n") << false;
         QTest::newRow("LF line ends") << QByteArray(gut).replace("\r\n", "\n") << false;
@@ -484,6 +491,73 @@ private slots:
             QCOMPARE(DateiInhalt(ini() + QStringLiteral(".BAK")), datei);
         QCOMPARE(logZeilen().filter(QStringLiteral(".BAK")).size(), gesichert ? 1 : 0);
         QVERIFY(zeilen().contains(QStringLiteral("INI-Version=V.001.025")));
+    }
+
+    // A UTF-8 byte-order mark, as many editors save a file, is no part of the first line: the
+    // file keeps its first section, its keys and the mark, the program's keys are added, and no
+    // backup or log line is made. Other bytes are kept as found, a value in UTF-8 too.
+    void utf8Marke_data()
+    {
+        QTest::addColumn<bool>("marke");
+        QTest::addColumn<QByteArray>("datei");
+        QTest::addColumn<bool>("neuerKopf");       // a header is put in front (older file)
+        QTest::addColumn<QStringList>("erwartet"); // lines after the mark, or after a new header
+        QTest::addColumn<QString>("showTextTime");
+        const QByteArray kvd = "[KVD]\r\nFremd=42\r\nAnderer=ja\r\n\r\n";
+        const QByteArray eigene = "[VERSION]\r\nINI-Version=V.001.025\r\n\r\n[Messages]\r\nShowErrTime=777\r\n\r\n";
+        const QString utf8Wert = QString::fromLatin1("Name=B\xC3\xA4" "ckerei \xE2\x82\xAC"); // the bytes as they stand
+        for (const bool marke : {false, true}) {
+            const char *const mit = marke ? "with mark" : "without mark";
+            QTest::addRow("another program's section first, %s", mit)
+                << marke << kvd + eigene << false
+                << QStringList{"[KVD]", "Fremd=42", "Anderer=ja", "", "[VERSION]", "INI-Version=V.001.025", "",
+                               "[Messages]", "ShowErrTime=777", "ShowTextTime=3000", ""}
+                << "3000";
+            QTest::addRow("only another program's section, %s", mit)
+                << marke << kvd << true
+                << QStringList{"[VERSION]", "INI-Version=V.001.025", "", "[KVD]", "Fremd=42", "Anderer=ja", "",
+                               "[Messages]", "ShowTextTime=3000", ""}
+                << "3000";
+            QTest::addRow("own header section first, %s", mit)
+                << marke << alteDatei("V.001.025", "[Messages]\r\nShowTextTime=1500\r\n\r\n" + kvd) << false
+                << QStringList{"[Solvanor.Ini]", "# old header", "", "[VERSION]", "INI-Version=V.001.025", "",
+                               "[Messages]", "ShowTextTime=1500", "", "[KVD]", "Fremd=42", "Anderer=ja", ""}
+                << "1500";
+            QTest::addRow("value in UTF-8, %s", mit)
+                << marke << "[KVD]\r\nFremd=42\r\n" + utf8Wert.toLatin1() + "\r\n\r\n" + eigene << false
+                << QStringList{"[KVD]", "Fremd=42", utf8Wert, "", "[VERSION]", "INI-Version=V.001.025", "",
+                               "[Messages]", "ShowErrTime=777", "ShowTextTime=3000", ""}
+                << "3000";
+        }
+    }
+    void utf8Marke()
+    {
+        QFETCH(bool, marke);
+        QFETCH(QByteArray, datei);
+        QFETCH(bool, neuerKopf);
+        QFETCH(QStringList, erwartet);
+        QFETCH(QString, showTextTime);
+        const QByteArray bom = marke ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+        QVERIFY(DateiAnlegen(ini(), bom + datei));
+
+        QCOMPARE(IniWertLesen(QStringLiteral("Messages"), QStringLiteral("ShowTextTime"), QStringLiteral("3000")),
+                 showTextTime);
+        const QByteArray gelesen = inhalt();
+        QVERIFY2(gelesen.startsWith(bom), gelesen.left(16).toHex().constData());
+        QVERIFY(!gelesen.mid(bom.size()).contains("\xEF\xBB\xBF"));
+        QStringList z = CrLfZeilen(gelesen.mid(bom.size()));
+        if (neuerKopf) {
+            QCOMPARE(z.mid(0, 2), IniKopf(QDateTime::currentDateTime()).mid(0, 2));
+            QCOMPARE(z.value(249), QString());
+            z = z.mid(250);
+        }
+        QCOMPARE(z, erwartet);
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("Solvanor2004.INI")});
+        QCOMPARE(logZeilen().join(QLatin1Char('\n')), QString());
+
+        // the section is found where it stands, and a further read leaves the file as it is
+        QCOMPARE(IniWertLesen(QStringLiteral("KVD"), QStringLiteral("Fremd"), QStringLiteral("0")), QStringLiteral("42"));
+        QCOMPARE(inhalt(), gelesen);
     }
 
     void sicherungScheitert()
