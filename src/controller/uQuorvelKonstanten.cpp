@@ -336,13 +336,15 @@ QString DauerNormieren(const QString &Zeit)
         return QString();
     bool ok = false;
     const qint64 stunden = m.captured(1).toLongLong(&ok);
-    const qint64 minuten = stunden * 60 + m.captured(2).toInt();
-    if (!ok || stunden > 65535 / 60 || minuten > 65535)
+    if (!ok || stunden > 65535 / 60)
+        return QString();
+    const qint32 minuten = qint32(stunden) * 60 + m.captured(2).toInt();
+    if (minuten > 65535)
         return QString();
     // Three digits read as hh:m0 only where that is a time of day (830 is no 83:00).
     QString roh = Zeit;
     roh.remove(QLatin1Char(' '));
     if (roh.size() == 3 && !roh.contains(QLatin1Char(':')) && stunden > 23)
         return QString();
-    return MinutenZuZeit(qint32(minuten), true);
+    return MinutenZuZeit(minuten, true);
 }

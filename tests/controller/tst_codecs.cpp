@@ -863,6 +863,7 @@ void TestCodecs::dauerNormieren_data()
     QTest::newRow("1092:15") << S("1092:15") << S("1092:15");
     QTest::newRow("1092:16 beyond FFFF") << S("1092:16") << QString();
     QTest::newRow("huge hours") << S("99999999999999999999:00") << QString();
+    QTest::newRow("hours near the 64-bit limit") << S("999999999999999999:00") << QString();
     QTest::newRow("830 (hour 83)") << S("830") << QString();
     QTest::newRow("1:234") << S("1:234") << QString();
     QTest::newRow("12:60") << S("12:60") << QString();
