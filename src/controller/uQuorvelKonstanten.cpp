@@ -3,6 +3,8 @@
 #include "support/Sammlung.h"
 #include "support/uProgramm.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 #include <limits>
 
@@ -324,4 +326,25 @@ QString ZeitNormieren(const QString &Zeit)
     if (s != QLatin1String("24:00") && s.size() == 5 && !istUhrzeit(s))
         return QString();
     return s;
+}
+
+QString DauerNormieren(const QString &Zeit)
+{
+    static const QRegularExpression form(QStringLiteral("^([0-9]{2,}):([0-5][0-9])$"));
+    const QRegularExpressionMatch m = form.match(ZeitVervollstaendigen(Zeit));
+    if (!m.hasMatch())
+        return QString();
+    bool ok = false;
+    const qint64 stunden = m.captured(1).toLongLong(&ok);
+    if (!ok || stunden > 65535 / 60)
+        return QString();
+    const qint32 minuten = qint32(stunden) * 60 + m.captured(2).toInt();
+    if (minuten > 65535)
+        return QString();
+    // Three digits read as hh:m0 only where that is a time of day (830 is no 83:00).
+    QString roh = Zeit;
+    roh.remove(QLatin1Char(' '));
+    if (roh.size() == 3 && !roh.contains(QLatin1Char(':')) && stunden > 23)
+        return QString();
+    return MinutenZuZeit(minuten, true);
 }

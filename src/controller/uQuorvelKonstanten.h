@@ -123,3 +123,9 @@ QString StoerungText(qint32 Code);
 QString ZeitNormieren(const QString &Zeit);
 // The completing steps of ZeitNormieren alone, without the check of the result.
 QString ZeitVervollstaendigen(const QString &Zeit);
+// A duration or end time in minutes, 0 to 65535, typed or as MinutenZuZeit wrote it: completed
+// as ZeitNormieren does, then given as MinutenZuZeit writes it (0 as 00:00), so every text
+// MinutenZuZeit writes for such a value comes back unchanged. Hours may be 24 or more; only a
+// three-digit text without ':' ("hhm") must give a time of day. Anything else gives the empty
+// text.
+QString DauerNormieren(const QString &Zeit);

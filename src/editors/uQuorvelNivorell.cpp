@@ -23,6 +23,16 @@ constexpr int ZeitSpalte = 1;
 // Top of the paint box: below the top panel and the two button groups.
 constexpr int MalflaecheOben = 241 + 57 + 57;
 
+// A duration cell as it is to show. What MinutenZuZeit writes for a negative value (a damaged
+// field, "--00:01") is left as it is.
+QString DauerZelle(const QString &Text)
+{
+    const QString rest = Text.mid(2);
+    if (Text.startsWith(QLatin1String("--")) && DauerNormieren(rest) == rest)
+        return Text;
+    return DauerNormieren(Text);
+}
+
 // Texts of SpracheBox.
 enum Sprache { TextTemperatur = 0, TextFeuchte = 1, TextPhase = 2, TextStd = 5 };
 
@@ -125,7 +135,7 @@ public:
     {
         if (index.column() == ZeitSpalte && index.row() >= 1 && index.row() <= 8) {
             const QString alt = index.data(Qt::DisplayRole).toString();
-            if (ZeitNormieren(alt) != alt) {
+            if (DauerZelle(alt) != alt) {
                 const QPointer<TwQuorvelNivorell> f = mFenster;
                 const int r = index.row();
                 QMetaObject::invokeMethod(
@@ -414,7 +424,7 @@ void TwQuorvelNivorell::NivorellGridDrawCell(int ACol, int ARow)
     if (NivorellGrid->currentRow() == ARow && NivorellGrid->currentColumn() == ACol)
         return;
     const QString t = Zelle(NivorellGrid, ARow, ACol);
-    const QString n = ZeitNormieren(t);
+    const QString n = DauerZelle(t);
     if (n == t)
         return;
     // A changed value: stored and marked.

@@ -846,15 +846,15 @@ void TwQuorvel::NivorellGridDrawCell(int ACol, int ARow)
 
 QString TwQuorvel::ZeitNormieren(const QString &Zeit)
 {
-    const QString s = ZeitVervollstaendigen(Zeit);
+    const QString dauer = DauerNormieren(Zeit);
+    if (!dauer.isEmpty())
+        return dauer;
 
-    // A time of day: hours 0..23, minutes 0..59, optionally seconds 0..59.
-    static const QRegularExpression uhrzeit(QStringLiteral("^([0-9]{1,2}):([0-9]{1,2})(?::([0-9]{1,2}))?$"));
+    // A time of day with seconds.
+    const QString s = ZeitVervollstaendigen(Zeit);
+    static const QRegularExpression uhrzeit(QStringLiteral("^([0-9]{1,2}):([0-9]{1,2}):([0-9]{1,2})$"));
     const QRegularExpressionMatch m = uhrzeit.match(s);
-    if (!m.hasMatch())
-        return QString();
-    if (m.captured(1).toInt() > 23 || m.captured(2).toInt() > 59
-        || (m.hasCaptured(3) && m.captured(3).toInt() > 59))
+    if (!m.hasMatch() || m.captured(1).toInt() > 23 || m.captured(2).toInt() > 59 || m.captured(3).toInt() > 59)
         return QString();
     return s;
 }

@@ -113,8 +113,8 @@ public:
     TQorNivorell NvAusGitter() const;
     void GaerFelderLoeschen();
     TQorGaerProg GaerProgAusFeldern() const;
-    // Time cells of the two grids: like ZeitNormieren of the codecs, but every result that is
-    // no valid time of day (24:00 included) becomes empty.
+    // Time cells of the two grids: DauerNormieren, which keeps every end time and duration
+    // as MinutenZuZeit wrote it; a time of day with seconds (01:30:45) also stays.
     static QString ZeitNormieren(const QString &Zeit);
 
     // Status poll and the status, fault, firmware and clock replies.

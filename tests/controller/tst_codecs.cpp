@@ -1,4 +1,5 @@
 #include "controller/uQuorvelKonstanten.h"
+#include "support/Sammlung.h"
 #include "support/uProgramm.h"
 
 #include <QRandomGenerator>
@@ -160,6 +161,11 @@ private slots:
 
     void zeitNormieren_data();
     void zeitNormieren();
+    void dauerRundweg_data();
+    void dauerRundweg();
+    void dauerRundwegAlle();
+    void dauerNormieren_data();
+    void dauerNormieren();
 };
 
 // --- field codecs -----------------------------------------------------------------------------
@@ -794,6 +800,88 @@ void TestCodecs::zeitNormieren()
     QFETCH(QString, eingabe);
     QFETCH(QString, ergebnis);
     QCOMPARE(ZeitNormieren(eingabe), ergebnis);
+}
+
+// A duration or end time as MinutenZuZeit writes it comes back unchanged and reads as the same
+// number of minutes.
+void TestCodecs::dauerRundweg_data()
+{
+    QTest::addColumn<qint32>("minuten");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("0") << 0 << QString();
+    QTest::newRow("59") << 59 << S("00:59");
+    QTest::newRow("1439") << 1439 << S("23:59");
+    QTest::newRow("1440") << 1440 << S("24:00");
+    QTest::newRow("1441") << 1441 << S("24:01");
+    QTest::newRow("1500") << 1500 << S("25:00");
+    QTest::newRow("5999") << 5999 << S("99:59");
+    QTest::newRow("6000") << 6000 << S("100:00");
+    QTest::newRow("65534") << 65534 << S("1092:14");
+    QTest::newRow("65535 (FFFF)") << 65535 << S("1092:15");
+}
+
+void TestCodecs::dauerRundweg()
+{
+    QFETCH(qint32, minuten);
+    QFETCH(QString, text);
+    QCOMPARE(MinutenZuZeit(minuten, false), text);
+    QCOMPARE(DauerNormieren(text), text);
+    QCOMPARE(ZeitZuMinuten(DauerNormieren(text)), minuten);
+}
+
+void TestCodecs::dauerRundwegAlle()
+{
+    for (qint32 m = 0; m <= 65535; ++m) {
+        const QString t = MinutenZuZeit(m, false);
+        const QString n = DauerNormieren(t);
+        if (n != t || ZeitZuMinuten(n) != m)
+            QFAIL(qPrintable(QStringLiteral("%1 -> \"%2\" -> \"%3\"").arg(m).arg(t, n)));
+    }
+}
+
+// What a person types into a duration cell.
+void TestCodecs::dauerNormieren_data()
+{
+    QTest::addColumn<QString>("eingabe");
+    QTest::addColumn<QString>("ergebnis");
+    QTest::newRow("7") << S("7") << S("07:00");
+    QTest::newRow("0") << S("0") << S("00:00");
+    QTest::newRow("0130") << S("0130") << S("01:30");
+    QTest::newRow("130") << S("130") << S("13:00");
+    QTest::newRow("123") << S("123") << S("12:30");
+    QTest::newRow("8:5") << S("8:5") << S("08:05");
+    QTest::newRow("blanks") << S(" 8 : 1 5 ") << S("08:15");
+    QTest::newRow("12345") << S("12345") << S("12:34");
+    QTest::newRow("12:345 cut") << S("12:345") << S("12:34");
+    QTest::newRow("24") << S("24") << S("24:00");
+    QTest::newRow("2400") << S("2400") << S("24:00");
+    QTest::newRow("36:00") << S("36:00") << S("36:00");
+    QTest::newRow("3600") << S("3600") << S("36:00");
+    QTest::newRow("36:5") << S("36:5") << S("36:05");
+    QTest::newRow("100:00") << S("100:00") << S("100:00");
+    QTest::newRow("0100:00 leading zero") << S("0100:00") << S("100:00");
+    QTest::newRow("1092:15") << S("1092:15") << S("1092:15");
+    QTest::newRow("1092:16 beyond FFFF") << S("1092:16") << QString();
+    QTest::newRow("huge hours") << S("99999999999999999999:00") << QString();
+    QTest::newRow("hours near the 64-bit limit") << S("999999999999999999:00") << QString();
+    QTest::newRow("830 (hour 83)") << S("830") << QString();
+    QTest::newRow("1:234") << S("1:234") << QString();
+    QTest::newRow("12:60") << S("12:60") << QString();
+    QTest::newRow("12:") << S("12:") << QString();
+    QTest::newRow(":30") << S(":30") << QString();
+    QTest::newRow("--00:01") << S("--00:01") << QString();
+    QTest::newRow("sign") << S("-1:30") << QString();
+    QTest::newRow("ab") << S("ab") << QString();
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TestCodecs::dauerNormieren()
+{
+    QFETCH(QString, eingabe);
+    QFETCH(QString, ergebnis);
+    QCOMPARE(DauerNormieren(eingabe), ergebnis);
+    // A result is its own normal form.
+    QCOMPARE(DauerNormieren(ergebnis), ergebnis);
 }
 
 QTEST_GUILESS_MAIN(TestCodecs)

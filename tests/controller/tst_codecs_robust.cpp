@@ -287,6 +287,16 @@ void TestCodecsRobust::textHelfer(const QString &t)
     if (ziffern.match(ohneBlanks).hasMatch())
         QVERIFY(z.isEmpty() || z.size() == 5);
 
+    // DauerNormieren: empty, or a duration of at most 65535 minutes written as MinutenZuZeit
+    // writes it, which it keeps.
+    const QString d = DauerNormieren(t);
+    if (!d.isEmpty()) {
+        const qint32 dm = ZeitZuMinuten(d);
+        QVERIFY2(dm >= 0 && dm <= 65535, qPrintable(d));
+        QCOMPARE(MinutenZuZeit(dm, true), d);
+        QCOMPARE(DauerNormieren(d), d);
+    }
+
     // ZeitZuMinuten takes anything; a text of the form hh:mm it reads exactly.
     const qint32 m = ZeitZuMinuten(t);
     static const QRegularExpression hhmm(QStringLiteral("^([0-9]{1,4}):([0-9]{2})$"));

@@ -356,35 +356,43 @@ private slots:
         QVERIFY(!QApplication::focusWidget());
     }
 
-    // Durations the normaliser rejects are emptied when drawn and stored as 0 with a mark;
-    // 24:00 and 100:00 and longer stay. The current cell is left alone.
+    // A duration shows as it is stored, and drawing it neither stores it anew nor marks the
+    // program: a single write then sends it as it came. The current cell is left alone; a
+    // duration typed there is completed once the cursor has left it and the cell is drawn.
     void dauerNormieren_data()
     {
         QTest::addColumn<QString>("zeit");
         QTest::addColumn<QString>("zelle");
-        QTest::addColumn<QString>("gespeichert");
-        QTest::addColumn<bool>("markiert");
-        QTest::newRow("1500") << "1500" << "" << "0" << true;
-        QTest::newRow("5999") << "5999" << "" << "0" << true;
-        QTest::newRow("1440") << "1440" << "24:00" << "1440" << false;
-        QTest::newRow("6000") << "6000" << "100:00" << "6000" << false;
-        QTest::newRow("65535") << "65535" << "1092:15" << "65535" << false;
+        QTest::newRow("1439") << "1439" << "23:59";
+        QTest::newRow("1440") << "1440" << "24:00";
+        QTest::newRow("1441") << "1441" << "24:01";
+        QTest::newRow("1500") << "1500" << "25:00";
+        QTest::newRow("5999") << "5999" << "99:59";
+        QTest::newRow("6000") << "6000" << "100:00";
+        QTest::newRow("65534") << "65534" << "1092:14";
+        QTest::newRow("65535") << "65535" << "1092:15";
+        QTest::newRow("-1 (damaged field)") << "-1" << "--00:01";
     }
     void dauerNormieren()
     {
         QFETCH(QString, zeit);
         QFETCH(QString, zelle);
-        QFETCH(QString, gespeichert);
-        QFETCH(bool, markiert);
         zeigen();
         f->NivorellGrid->setCurrentCell(1, 1);
-        f->ProgrammAnzeigen(NvProg(5, 10, {"20", zeit}));
-        QTRY_COMPARE(Zelle(f->NivorellGrid, 2, 1), zelle);
+        const TQorNivorell p = NvProg(5, 10, {"20", zeit});
+        f->ProgrammAnzeigen(p);
         gezeichnet();
-        QCOMPARE(f->Liste()[4].Schritte[1].Zeit, gespeichert);
-        QCOMPARE(f->Name(5).startsWith(QLatin1String("** ")), markiert);
+        QCOMPARE(Zelle(f->NivorellGrid, 2, 1), zelle);
+        QCOMPARE(f->Liste()[4], p);
+        QCOMPARE(f->Name(5), QStringLiteral("Programm 05"));
 
-        // The current cell keeps a rejected text until the cursor leaves it.
+        QTest::mouseClick(f->SendenEinzeln, Qt::LeftButton);
+        QCOMPARE(gesendet, QStringList{QStringLiteral("BEFEHL|NVW\t00\t") + NivorellZuHex(f->GridZuProgramm())});
+        if (zeit.toInt() >= 0)
+            QCOMPARE(gesendet.constFirst().section(QLatin1Char('\t'), 2), NivorellZuHex(p));
+        f->Bereit(true);
+
+        // The current cell keeps a typed text until the cursor leaves it.
         f->NivorellGrid->setCurrentCell(3, 1);
         f->NivorellGrid->item(3, 1)->setText(QStringLiteral("7"));
         gezeichnet();
@@ -392,6 +400,38 @@ private slots:
         f->NivorellGrid->setCurrentCell(3, 2);
         QTRY_COMPARE(Zelle(f->NivorellGrid, 3, 1), QStringLiteral("07:00"));
         QTRY_COMPARE(f->Liste()[4].Schritte[2].Zeit, QStringLiteral("420"));
+        QCOMPARE(Zelle(f->NivorellGrid, 2, 1), zelle);
+    }
+
+    // What is typed into a duration cell and left with Enter, once drawn: completed, 24 hours
+    // and more allowed, a text that is no duration emptied and stored as 0.
+    void dauerGetippt_data()
+    {
+        QTest::addColumn<QString>("getippt");
+        QTest::addColumn<QString>("zelle");
+        QTest::addColumn<QString>("gespeichert");
+        QTest::newRow("7") << "7" << "07:00" << "420";
+        QTest::newRow("0130") << "0130" << "01:30" << "90";
+        QTest::newRow("130") << "130" << "13:00" << "780";
+        QTest::newRow("36:00") << "36:00" << "36:00" << "2160";
+        QTest::newRow("3600") << "3600" << "36:00" << "2160";
+        QTest::newRow("830") << "830" << "" << "0";
+        QTest::newRow("1:234") << "1:234" << "" << "0";
+    }
+    void dauerGetippt()
+    {
+        QFETCH(QString, getippt);
+        QFETCH(QString, zelle);
+        QFETCH(QString, gespeichert);
+        zeigen();
+        f->ProgrammAnzeigen(NvProg(2, 10));
+        f->NivorellGrid->setCurrentCell(4, 1);
+        f->NivorellGrid->setFocus();
+        tippen(getippt);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(f->NivorellGrid->currentColumn(), 2);
+        QTRY_COMPARE(Zelle(f->NivorellGrid, 4, 1), zelle);
+        QTRY_COMPARE(f->Liste()[1].Schritte[3].Zeit, gespeichert);
     }
 
     // ---- requests and results --------------------------------------------------------------

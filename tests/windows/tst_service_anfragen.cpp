@@ -270,6 +270,66 @@ private slots:
         QCOMPARE(g->item(1, spalte)->text(), getippt);
     }
 
+    // End times and durations of 24 hours and more, shown as a read shows them, go out as they
+    // came once the grid has been drawn; a time typed into the last row is completed.
+    void langeZeitenGezeichnet_data()
+    {
+        QTest::addColumn<bool>("woche");
+        QTest::newRow("Woche") << true;
+        QTest::newRow("Nivorell") << false;
+    }
+    void langeZeitenGezeichnet()
+    {
+        QFETCH(bool, woche);
+        const QStringList minuten{"1440", "1441", "1500", "5999", "6000", "65535"};
+        QTableWidget *g = woche ? f()->NachtStarts : f()->NivorellGrid;
+        const int spalte = woche ? 4 : 3;
+        const int zeilen = woche ? 7 : 8;
+        TQorWochPrg w;
+        TQorNivorell p;
+        p.Nr = QStringLiteral("3");
+        for (int i = 0; i < zeilen; ++i) {
+            const QString m = minuten.value(i, QStringLiteral("0"));
+            if (woche)
+                w[size_t(i)] = {QString::number(i + 1), QStringLiteral("2"), QString::number(7 - i), m};
+            else
+                p.Schritte[size_t(i)] = {QStringLiteral("20"), QStringLiteral("80"), m};
+        }
+        if (woche)
+            f()->WoPrgAnzeigen(w);
+        else
+            f()->NvAnzeigen(p);
+        QStringList gezeigt;
+        for (int r = 1; r <= zeilen; ++r)
+            gezeigt << g->item(r, spalte)->text();
+        QCOMPARE(gezeigt.mid(0, 6), (QStringList{"24:00", "24:01", "25:00", "99:59", "100:00", "1092:15"}));
+        g->item(zeilen, spalte)->setText(QStringLiteral("7"));
+        gezeigt.last() = QStringLiteral("07:00");
+
+        f()->TakeRecordNV->setChecked(false);
+        (woche ? f()->WochenProgramme : f()->NivorellProgramm)->show();
+        f()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f()));
+        g->setCurrentCell(1, 1);
+        g->viewport()->repaint();
+        QCoreApplication::processEvents();
+        QTRY_COMPARE(g->item(zeilen, spalte)->text(), QStringLiteral("07:00"));
+        for (int r = 1; r <= zeilen; ++r)
+            QCOMPARE(g->item(r, spalte)->text(), gezeigt[r - 1]);
+
+        QTest::mouseClick(woche ? f()->SendenWoPrg : f()->SendenNivoR, Qt::LeftButton);
+        QString soll;
+        if (woche) {
+            w[6].EndZeit = QStringLiteral("420");
+            soll = QStringLiteral("0\tQ_WochPrgWr\t") + WochPrgZuHex(w);
+        } else {
+            p.Schritte[7].Zeit = QStringLiteral("420");
+            soll = QStringLiteral("0\tQ_NivorellWr\t") + NivorellZuHex(p);
+        }
+        QCOMPARE(u->makros().filter(woche ? QStringLiteral("Q_WochPrgWr") : QStringLiteral("Q_NivorellWr")),
+                 QStringList{soll});
+    }
+
     // The field empties at once and stays empty while no reply has come.
     void firmwareLeert()
     {

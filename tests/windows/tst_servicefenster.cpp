@@ -86,6 +86,13 @@ class TestServicefenster : public QObject
         QVERIFY(QTest::qWaitForWindowExposed(f()));
     }
 
+    // The grid drawn now, and what its drawing leaves for the next turn of the event loop done.
+    static void Zeichnen(QTableWidget *g)
+    {
+        g->viewport()->repaint();
+        QCoreApplication::processEvents();
+    }
+
     // Cell (row, column) written, the window shown and drawn, then read back.
     void ZeitZelleTabelle()
     {
@@ -97,9 +104,13 @@ class TestServicefenster : public QObject
         QTest::newRow("0 min") << "0" << "" << "0" << "" << "0";
         QTest::newRow("90 min") << "90" << "01:30" << "90" << "01:30" << "90";
         QTest::newRow("1439 min") << "1439" << "23:59" << "1439" << "23:59" << "1439";
-        QTest::newRow("1440 min") << "1440" << "24:00" << "1440" << "" << "0";
-        QTest::newRow("1500 min") << "1500" << "25:00" << "1500" << "" << "0";
-        QTest::newRow("65535 min (FFFF)") << "65535" << "1092:15" << "65535" << "" << "0";
+        QTest::newRow("1440 min") << "1440" << "24:00" << "1440" << "24:00" << "1440";
+        QTest::newRow("1441 min") << "1441" << "24:01" << "1441" << "24:01" << "1441";
+        QTest::newRow("1500 min") << "1500" << "25:00" << "1500" << "25:00" << "1500";
+        QTest::newRow("5999 min") << "5999" << "99:59" << "5999" << "99:59" << "5999";
+        QTest::newRow("6000 min") << "6000" << "100:00" << "6000" << "100:00" << "6000";
+        QTest::newRow("65534 min") << "65534" << "1092:14" << "65534" << "1092:14" << "65534";
+        QTest::newRow("65535 min (FFFF)") << "65535" << "1092:15" << "65535" << "1092:15" << "65535";
         QTest::newRow("empty field") << "" << "--00:01" << "1" << "" << "0";
         QTest::newRow("no number") << "FFFF" << "--00:01" << "1" << "" << "0";
         QTest::newRow("negative") << "-5" << "--00:05" << "5" << "" << "0";
@@ -483,6 +494,7 @@ private slots:
         QCOMPARE(zurueck[6], (TQorTagPrg{"7", "2", "1", "30"}));
 
         Zeigen(f()->WochenProgramme);
+        Zeichnen(g);
         QTRY_COMPARE(Zelle(g, 3, 4), gezeichnet);
         QCOMPARE(f()->WoPrgAusGitter()[2].EndZeit, nachher);
         QCOMPARE(Zelle(g, 1, 4), QStringLiteral("00:30"));
@@ -527,6 +539,7 @@ private slots:
         QCOMPARE(f()->NvAusGitter(), soll);
 
         Zeigen(f()->NivorellProgramm);
+        Zeichnen(g);
         QTRY_COMPARE(Zelle(g, 5, 3), gezeichnet);
         soll.Schritte[4].Zeit = nachher;
         QCOMPARE(f()->NvAusGitter(), soll);
@@ -560,9 +573,13 @@ private slots:
         QTest::newRow("0:0") << "0:0" << "00:00";
         QTest::newRow("blanks") << "8 : 15" << "08:15";
         QTest::newRow("blanks around") << " 0930 " << "09:30";
+        QTest::newRow("0130") << "0130" << "01:30";
+        QTest::newRow("130") << "130" << "13:00";
         QTest::newRow("830 (hour 83)") << "830" << "";
-        QTest::newRow("24:00") << "24:00" << "";
-        QTest::newRow("2400") << "2400" << "";
+        QTest::newRow("24:00") << "24:00" << "24:00";
+        QTest::newRow("2400") << "2400" << "24:00";
+        QTest::newRow("36:00") << "36:00" << "36:00";
+        QTest::newRow("3600") << "3600" << "36:00";
         QTest::newRow("23:59") << "23:59" << "23:59";
         QTest::newRow("00:00") << "00:00" << "00:00";
         QTest::newRow("12:60") << "12:60" << "";
@@ -570,8 +587,9 @@ private slots:
         QTest::newRow("12:30:45") << "12:30:45" << "12:30";
         QTest::newRow("1:30:45 keeps seconds") << "1:30:45" << "01:30:45";
         QTest::newRow("1:30:75") << "1:30:75" << "";
-        QTest::newRow("100:00") << "100:00" << "";
-        QTest::newRow("1092:15") << "1092:15" << "";
+        QTest::newRow("100:00") << "100:00" << "100:00";
+        QTest::newRow("1092:15") << "1092:15" << "1092:15";
+        QTest::newRow("1092:16 beyond FFFF") << "1092:16" << "";
         QTest::newRow("8:305") << "8:305" << "";
         QTest::newRow("08:305 cut to 5") << "08:305" << "08:30";
         QTest::newRow("--00:01") << "--00:01" << "";
@@ -584,17 +602,19 @@ private slots:
         QFETCH(QString, eingabe);
         QFETCH(QString, soll);
         QCOMPARE(TwQuorvel::ZeitNormieren(eingabe), soll);
-        // Steps 1 to 9 are shared with the codecs' normaliser: on a valid "hh:mm" both agree.
-        if (soll.size() == 5)
-            QCOMPARE(::ZeitNormieren(eingabe), soll);
+        // Without seconds it is the editor's duration normaliser.
+        if (soll.count(QLatin1Char(':')) < 2)
+            QCOMPARE(DauerNormieren(eingabe), soll);
     }
 
+    // The main window's weekly grid keeps a time of day; these grids keep every end time and
+    // duration as it was written.
     void zeitNormierenUnterschiedZumCodec()
     {
-        QCOMPARE(::ZeitNormieren(QStringLiteral("24:00")), QStringLiteral("24:00"));
-        QCOMPARE(TwQuorvel::ZeitNormieren(QStringLiteral("24:00")), QString());
-        QCOMPARE(::ZeitNormieren(QStringLiteral("100:00")), QStringLiteral("100:00"));
-        QCOMPARE(TwQuorvel::ZeitNormieren(QStringLiteral("100:00")), QString());
+        QCOMPARE(::ZeitNormieren(QStringLiteral("25:00")), QString());
+        QCOMPARE(TwQuorvel::ZeitNormieren(QStringLiteral("25:00")), QStringLiteral("25:00"));
+        QCOMPARE(::ZeitNormieren(QStringLiteral("8:305")), QStringLiteral("08:305"));
+        QCOMPARE(TwQuorvel::ZeitNormieren(QStringLiteral("8:305")), QString());
     }
 
     // Typed cells are normalised once drawn, except the current one; a hidden grid is not drawn.
@@ -602,7 +622,7 @@ private slots:
     {
         QTableWidget *g = f()->NachtStarts;
         const QStringList eingaben{"7", "123", "8 : 15", "830", "12:30:45", "24:00", "1234"};
-        const QStringList soll{"07:00", "12:30", "08:15", "", "12:30", "", "12:34"};
+        const QStringList soll{"07:00", "12:30", "08:15", "", "12:30", "24:00", "12:34"};
         for (int r = 1; r <= 7; ++r)
             g->item(r, 4)->setText(eingaben[r - 1]);
         g->item(2, 3)->setText(QStringLiteral("830"));   // not a time column
@@ -647,7 +667,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("soll");
         QTest::newRow("weekly time cell") << true << 4 << 1 << "7" << "07:00";
-        QTest::newRow("weekly last row") << true << 4 << 7 << "24:00" << "";
+        QTest::newRow("weekly last row") << true << 4 << 7 << "830" << "";
         QTest::newRow("weekly other column") << true << 3 << 1 << "7" << "7";
         QTest::newRow("weekly header") << true << 4 << 0 << "7" << "7";
         QTest::newRow("weekly current cell") << true << 4 << 2 << "7" << "7";
