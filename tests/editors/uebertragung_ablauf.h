@@ -34,6 +34,7 @@ struct Gaer
     using Fenster = TwQuorvelGaerProg;
     using Rec = TQorGaerProg;
     static constexpr const char *Fehlerbox = "FEHLER|Übertragung der Gärprogramme|fehlgeschlagen!!";
+    static constexpr const char *Gesendetbox = "Meldung|Gärprogramm|erfolgreich übertragen!";
 
     // A program whose values differ from program to program and from basis to basis.
     static Rec Prog(int Nr, int Basis)
@@ -55,6 +56,7 @@ struct Gaer
     }
     // The program as a read brings it.
     static Rec Gelesen(const Rec &p) { return HexZuGaerProg(GaerProgZuHex(p)); }
+    static Rec AusDemSimulator(const QuorvelSimulator *s, int Nr) { return HexZuGaerProg(QString::fromLatin1(s->gaerProgramm(Nr))); }
     static void ErsterEditorKlicken(Fenster *f) { Klicken(f->P_SchTemp->Zeile()); }
     static QString ErsterWert(Fenster *f) { return f->P_SchTemp->Text(); }
     static QString ErsterWert(const Rec &p) { return p.Sch.Temp; }
@@ -74,6 +76,7 @@ struct Nivorell
     using Fenster = TwQuorvelNivorell;
     using Rec = TQorNivorell;
     static constexpr const char *Fehlerbox = "FEHLER|Übertragung der Nivorellprogramme|fehlgeschlagen!!";
+    static constexpr const char *Gesendetbox = "Meldung|Nivorell-Programm|erfolgreich übertragen!";
 
     static Rec Prog(int Nr, int Basis)
     {
@@ -93,6 +96,7 @@ struct Nivorell
         s->setNivorellProgramm(Nr, NivorellZuHex(p).toLatin1());
     }
     static Rec Gelesen(const Rec &p) { return HexZuNivorell(NivorellZuHex(p)); }
+    static Rec AusDemSimulator(const QuorvelSimulator *s, int Nr) { return HexZuNivorell(QString::fromLatin1(s->nivorellProgramm(Nr))); }
     static void ZelleKlicken(Fenster *f, int r, int c)
     {
         QTableWidget *g = f->NivorellGrid;
@@ -184,12 +188,11 @@ void UebertragungDurchspielen(PtyFensterumgebung &u)
         box << QString::fromUtf8(E::Fehlerbox);
         break;
     case Ablauf::Zeitueberschreitung:
-        // A short period stands in for the editor's own; the read goes on meanwhile.
+        // A short period stands in for the editor's own; the read is withdrawn then.
         f->TimeOut->setInterval(300);
         u.sim->stoerungEinplanen(QuorvelSimulator::KeineAntwort, 100);
         Klicken(f->LesenListe);
         QVERIFY(QTest::qWaitFor([&] { return !f->Gesperrt(); }, 20000));
-        QVERIFY(P().Wartet || !u.fenster->Engine()->Service()->MakrosListe().isEmpty());
         box << QStringLiteral("Fehler|Timeout bei Übertragung!!");
         break;
     case Ablauf::Abbruch:
@@ -238,9 +241,11 @@ void UebertragungDurchspielen(PtyFensterumgebung &u)
     QCOMPARE(f->Liste(), soll);
     QCOMPARE(Namen(f.get()), namen);
 
-    // The transfer ends in the engine (after a time-out, the late failure too): still the same.
+    // The transfer ends in the engine: still the same; a withdrawn read shows no failure.
     QVERIFY(Leerlauf(u.fenster.get()));
     QVERIFY(!f->Gesperrt());
     QCOMPARE(f->Liste(), soll);
     QCOMPARE(Namen(f.get()), namen);
+    if (ablauf == Ablauf::Zeitueberschreitung)
+        QVERIFY(!OffeneBoxTexte().contains(QString::fromUtf8(E::Fehlerbox)));
 }
