@@ -16,11 +16,11 @@
 
 class QTimer;
 class QuorvelBefehl;
+class QuorvelEngine;
+class QuorvelPort;
 
 // Topic of the command entry that withdraws the requests of the keyword given as the text.
 inline constexpr char TopicZurueckziehen[] = "ZURUECKZIEHEN";
-class QuorvelEngine;
-class QuorvelPort;
 
 // Decoder entry points; an empty entry accepts the reply and ends the command.
 struct QuorvelDekoder
