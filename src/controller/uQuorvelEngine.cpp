@@ -206,6 +206,10 @@ QString QuorvelEngine::JetztText()
 
 void QuorvelEngine::Kommando(const QString &Topic, const QString &Text)
 {
+    if (Topic.toUpper() == QLatin1String(TopicZurueckziehen)) {
+        AnfrageZurueckziehen(Text.section(QLatin1Char('\t'), 0, 0));
+        return;
+    }
     if (Topic.toUpper() != QLatin1String("BEFEHL"))
         return;
     const int tab = Text.indexOf(QLatin1Char('\t'));
@@ -242,6 +246,50 @@ void QuorvelEngine::BefehlEinreihen(const QString &Nummernfeld, const NeuerBefeh
         TimerHerz->start();
 }
 
+void QuorvelEngine::AnfrageZurueckziehen(const QString &Kennung)
+{
+    QuorvelBefehl *befehl = nullptr;
+    for (QuorvelBefehl *b : std::as_const(P().BefehlsTabelle)) {
+        if (b && !Kennung.isEmpty() && b->Kennung.compare(Kennung, Qt::CaseInsensitive) == 0) {
+            befehl = b;
+            break;
+        }
+    }
+    if (!befehl || !mService)
+        return;
+
+    QStringListModel *makros = mService->Makros();
+    int genommen = 0;
+    for (int i = makros->rowCount() - 1; i >= 0; --i) {
+        const QString name = makros->data(makros->index(i)).toString().section(QLatin1Char('\t'), 1, 1);
+        if (name.compare(befehl->Name, Qt::CaseInsensitive) == 0) {
+            makros->removeRows(i, 1);
+            ++genommen;
+        }
+    }
+    if (genommen > 0)
+        emit FehlerZeile(JetztText() + QStringLiteral("__") + befehl->Kennung
+                         + QStringLiteral(": Anfrage zurückgezogen, aus der Warteschlange genommen"));
+
+    QuorvelBefehl *laufend = P().AktuellerBefehl;
+    if (P().Wartet && laufend && laufend->Kennung.compare(befehl->Kennung, Qt::CaseInsensitive) == 0)
+        mZurueckgezogen = laufend;
+}
+
+void QuorvelEngine::BefehlAbbrechen(QuorvelBefehl *Cmd, const QString &Grund)
+{
+    // Neither the abort nor the withdrawal reaches the next command.
+    P().Abbruch = false;
+    mZurueckgezogen = nullptr;
+    // Its next run starts with all its tries.
+    Cmd->Versuche = 0;
+    SetWarteZustand(0, false, false);
+    if (QuorvelBefehl *keiner = mService ? mService->Objekt(Q_None) : nullptr)
+        P().AktuellerBefehl = keiner;
+    emit FehlerZeile(JetztText() + QStringLiteral("__") + Grund);
+    emit BefehlAbgebrochen(Cmd->Kennung);
+}
+
 void QuorvelEngine::NaechsterBefehl()
 {
     if (!mService)
@@ -272,6 +320,7 @@ void QuorvelEngine::NaechsterBefehl()
                 if (i < mService->Befehle.size()) {
                     // An abort asked for before this command began is not meant for it.
                     P().Abbruch = false;
+                    mZurueckgezogen = nullptr;
                     mService->Befehle[i]->Ausfuehren(0, daten);
                 }
                 break;
@@ -516,6 +565,11 @@ bool QuorvelEngine::AntwortPruefen(const QString &Zeile)
 
     TimeOut2->stop();
     TimeOut1->stop();
+    // A withdrawn command ends with the answer to its last frame, whatever it says.
+    if (aktuell == mZurueckgezogen) {
+        BefehlAbbrechen(aktuell, aktuell->Kennung + QStringLiteral(": Anfrage zurückgezogen, Übertragung abgebrochen"));
+        return false;
+    }
     if (gueltig) {
         emit EmpfangenZeile(zeile);
         if (daten.size() == 20 && daten.startsWith(QLatin1String("0000")))
@@ -534,17 +588,9 @@ void QuorvelEngine::BefehlFehlgeschlagen(QuorvelBefehl *Cmd, const QString &Fehl
     if (!Cmd)
         return;
     Cmd->Versuche = quint8(Cmd->Versuche + 1);
-    QuorvelBefehl *keiner = mService ? mService->Objekt(Q_None) : nullptr;
 
     if (P().Abbruch) {
-        P().Abbruch = false;
-        // Its next run starts with all its tries.
-        Cmd->Versuche = 0;
-        SetWarteZustand(0, false, false);
-        if (keiner)
-            P().AktuellerBefehl = keiner;
-        emit FehlerZeile(JetztText() + QStringLiteral("__") + QStringLiteral("Benutzerabbruch!"));
-        emit BefehlAbgebrochen(Cmd->Kennung);
+        BefehlAbbrechen(Cmd, QStringLiteral("Benutzerabbruch!"));
         return;
     }
     if (Cmd->Kennung.contains(QLatin1String("PST"))) {

@@ -19,6 +19,9 @@ class QuorvelBefehl;
 class QuorvelEngine;
 class QuorvelPort;
 
+// Topic of the command entry that withdraws the requests of the keyword given as the text.
+inline constexpr char TopicZurueckziehen[] = "ZURUECKZIEHEN";
+
 // Decoder entry points; an empty entry accepts the reply and ends the command.
 struct QuorvelDekoder
 {
@@ -104,8 +107,13 @@ public:
     bool MitEchoRS485() const { return mMitEcho; }
     void setMitEchoRS485(bool an) { mMitEcho = an; }
 
-    // Command entry, queue, wait state.
+    // Command entry, queue, wait state. Topic "BEFEHL" queues a request, TopicZurueckziehen
+    // withdraws one.
     void Kommando(const QString &Topic, const QString &Text);
+    // Withdraws the requests of a keyword: queued lines are taken out (one line in the error
+    // list); a running command ends, as an abort ends it, with the reply to its last frame or
+    // that frame's time-out, and passes nothing on: no result, no failure.
+    void AnfrageZurueckziehen(const QString &Kennung);
     void BefehlEinreihen(const QString &Nummernfeld, const NeuerBefehl &Befehl, const QString &TabDaten);
     void NaechsterBefehl();
     void SetWarteZustand(qint32 Intervall, bool ResetVersuche, bool Warten);
@@ -156,7 +164,7 @@ signals:
     void FehlerZeile(const QString &Text);
     void LastErrorSetzen(const QString &Text);
     void ErgebnisVerteilen(qint32 Nummer, const QString &Topic, const QString &Text);
-    // A user abort ended the command of this keyword: no result follows.
+    // A user abort or a withdrawal ended the command of this keyword: no result follows.
     void BefehlAbgebrochen(const QString &Kennung);
     // The heartbeat or the status timer found Beenden set.
     void HauptfensterSchliessen();
@@ -166,10 +174,14 @@ signals:
 private:
     void PortGetrennt(const QString &Text);
     void BefehlAufgeben(QuorvelBefehl *Cmd, const QString &Fehler);
+    // Ends the command without a result, as an abort does; Grund goes to the error list.
+    void BefehlAbbrechen(QuorvelBefehl *Cmd, const QString &Grund);
 
     QuorvelPort *mPort;
     QuorvelService *mService = nullptr;
     QuorvelBefehl *mAnfangsBefehl = nullptr;
+    // The running command, withdrawn: it ends with its next reply.
+    QuorvelBefehl *mZurueckgezogen = nullptr;
     QString mAdresse = QStringLiteral("0600");
     bool mMitEcho = false;
     quint64 mSendeZaehler = 0;

@@ -1,5 +1,6 @@
 #include "editors/uProgrammEditor.h"
 
+#include "controller/uQuorvelEngine.h"
 #include "support/uOberflaeche.h"
 #include "support/uProgramm.h"
 #include "support/uShowbox.h"
@@ -484,6 +485,12 @@ void TProgrammEditor::AusblendenClick()
 void TProgrammEditor::TimeOutTimer()
 {
     TimeOut->stop();
+    // Before the box: nothing of this transfer may change the editor after it.
+    if (!mAnfrageKennung.isEmpty() && mKommando)
+        mKommando(QString::fromLatin1(TopicZurueckziehen), mAnfrageKennung);
+    mAnfrageKennung.clear();
+    mEmpfang.clear();
+    mDekodierenAusstehend = false;
     const QString caption = SpracheBox->count() > 3 ? SpracheBox->item(3)->text() : QStringLiteral("Fehler");
     const QString text = SpracheBox->count() > 4 ? SpracheBox->item(4)->text() : QStringLiteral("Timeout bei Übertragung");
     ShowErr(caption, text + QStringLiteral("!!"), 0);
@@ -510,6 +517,7 @@ void TProgrammEditor::LesenClick(bool Liste)
         daten.clear();
     }
     FreigabeSetzen(false);
+    mAnfrageKennung = befehl;
     Anfrage(befehl, daten);
 }
 
@@ -536,6 +544,7 @@ void TProgrammEditor::SendenClick(bool Liste)
         befehl = mArt.ListeSchreiben;
     }
     FreigabeSetzen(false);
+    mAnfrageKennung = befehl;
     Anfrage(befehl, records.join(QString()));
 }
 
@@ -552,6 +561,8 @@ void TProgrammEditor::ListeEmpfangen(const QString &Text)
 
 void TProgrammEditor::ListeDekodieren()
 {
+    if (!mDekodierenAusstehend)
+        return;
     mDekodierenAusstehend = false;
     FreigabeSetzen(true);
     const QString text = mEmpfang;

@@ -15,7 +15,8 @@
 //     (FortschrittZeigen, FortschrittMeldung), the time-out box;
 //   - the requests (LesenClick, SendenClick: lock and hand "keyword TAB 00 TAB data" under
 //     "BEFEHL" to the command entry the editor was made with); a program that cannot be encoded
-//     is not sent (box "Programm n enthält ungültige Werte!");
+//     is not sent (box "Programm n enthält ungültige Werte!"); the time-out withdraws the
+//     request (its keyword under TopicZurueckziehen);
 //   - the received list: ListeEmpfangen keeps the text and queues ListeDekodieren;
 //   - copy, paste and move of slots with their name cells;
 //   - the four file handlers (LadenClick, SpeichernClick) on the program-file module.
@@ -110,6 +111,8 @@ public:
     void FortschrittMeldung(int Prozent);
     qint32 LetzterFortschritt() const { return mFortschritt; }
     void AusblendenClick();
+    // The time-out box. The transfer ends here for the editor: the command entry withdraws
+    // its request, and a list received but not yet decoded is dropped.
     void TimeOutTimer();
 
     // --- requests and results ---------------------------------------------------------------
@@ -119,7 +122,8 @@ public:
     void Anfrage(const QString &Befehl, const QString &Daten);
     // Keeps the text and queues ListeDekodieren (once while one is pending).
     void ListeEmpfangen(const QString &Text);
-    // Unlock, slots from the kept text, names rebuilt, slot 1 shown, list valid.
+    // Unlock, slots from the kept text, names rebuilt, slot 1 shown, list valid; nothing when
+    // the time-out dropped the text.
     void ListeDekodieren();
 
     // --- copy, paste, move ------------------------------------------------------------------
@@ -208,6 +212,7 @@ private:
     bool mEigeneSanduhr = false;
     QString mEmpfang;
     bool mDekodierenAusstehend = false;
+    QString mAnfrageKennung;   // keyword of the last request sent
     QString mAblageName;
     qint32 mFortschritt = -1;
     bool mZeileSetzen = false;

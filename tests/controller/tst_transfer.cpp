@@ -1,5 +1,5 @@
 // Program and weekly-program transfers: frame sequence, block arithmetic, list position,
-// progress, results, memo lines, retries, abort and refused replies.
+// progress, results, memo lines, retries, abort, withdrawal and refused replies.
 
 #include "testtexte.h"
 #include "controller/uQuorvelTransfer.h"
@@ -7,6 +7,7 @@
 #include "simulator/QuorvelSimulator.h"
 
 #include <QElapsedTimer>
+#include <QSignalSpy>
 #include <functional>
 #include <QtTest>
 
@@ -665,6 +666,102 @@ private slots:
         QCOMPARE(memo, QStringList({"Fehler bei GaerProgramme lesen!", "Fehler bei GaerProgramme lesen!",
                                     "Fehler bei GaerProgramme lesen!", "GaerRecordError"}));
         QVERIFY(fortschritt().isEmpty());
+    }
+
+    // A withdrawn request that waits in the queue is taken out of it, with one line in the error
+    // list; the command under way and the other queued ones go on. A keyword neither queued nor
+    // running, or unknown, changes nothing.
+    void zurueckziehenWartend()
+    {
+        u->anfordern(QStringLiteral("WPR\t00\t"));
+        QVERIFY(laufen([&] { return frames().size() >= 1; }));
+        weitergereicht = frames().size();   // the weekly read waits for its first reply
+        u->engine->Kommando(QStringLiteral("BEFEHL"), QStringLiteral("NVSave\t00\t"));
+        u->engine->Kommando(QStringLiteral("BEFEHL"), QStringLiteral("GPR\t00\t2"));
+        QCOMPARE(u->makros().size(), 2);
+
+        u->engine->Kommando(QString::fromLatin1(TopicZurueckziehen), QStringLiteral("nvsave\t00\t"));
+        QCOMPARE(u->makros(), QStringList{QStringLiteral("0\tQ_GaerProgRd\t2")});
+        QCOMPARE(u->fehlerMit(QStringLiteral("NVSave: Anfrage zurückgezogen, aus der Warteschlange genommen")), 1);
+        for (const QString &k : {QStringLiteral("GRSave"), QStringLiteral("XYZ"), QString()})
+            u->engine->Kommando(QString::fromLatin1(TopicZurueckziehen), k);
+        QCOMPARE(u->makros().size(), 1);
+        QCOMPARE(u->fehler.size(), 1);
+        QVERIFY(P().Wartet);
+
+        sim->empfangen(frames().last());
+        QVERIFY(laufen([&] { return !P().Wartet && u->makros().isEmpty() && ergebnisse().size() == 2; }));
+        QCOMPARE(ergebnisse().at(0).topic, QStringLiteral("QORWOCHPROG"));
+        QCOMPARE(ergebnisse().at(1).topic, QStringLiteral("QORGAERPROG"));
+        QCOMPARE(ergebnisse().at(1).text, QString::fromLatin1(sim->gaerProgramm(2)));
+        for (const QByteArray &f : std::as_const(frames()))
+            QVERIFY2(!Register(f).startsWith(QLatin1String("16")), f.constData());
+        QCOMPARE(u->fehler.size(), 1);
+    }
+
+    // A running command that is withdrawn ends with the reply to its last frame or that frame's
+    // time-out, as an abort ends it: no further frame, no result, no failure, no try more. An
+    // abort asked for before does not outlive it, and the next request runs as usual.
+    void zurueckziehenLaufend_data()
+    {
+        QTest::addColumn<QString>("anfrage");
+        QTest::addColumn<int>("frames");        // sent when it is withdrawn
+        QTest::addColumn<bool>("antwort");      // the last frame's reply comes (else it is lost)
+        QTest::addColumn<bool>("abbruch");      // "Abbrechen" was asked for before
+        QTest::newRow("proofing list read, reply") << "GRSave\t00\t" << 3 << true << false;
+        QTest::newRow("Nivorell list read, reply lost") << "NVSave\t00\t" << 1 << false << false;
+        QTest::newRow("Nivorell list read, aborted before") << "NVSave\t00\t" << 4 << true << true;
+        QTest::newRow("single read, reply") << "NVR\t00\t2" << 2 << true << false;
+        QTest::newRow("single read, aborted before, reply lost") << "GPR\t00\t4" << 1 << false << true;
+        QTest::newRow("proofing list write, reply") << "GRRest\t00\t" << 5 << true << false;
+        QTest::newRow("weekly read, reply lost") << "WPR\t00\t" << 2 << false << false;
+    }
+    void zurueckziehenLaufend()
+    {
+        QFETCH(QString, anfrage);
+        QFETCH(int, frames);
+        QFETCH(bool, antwort);
+        QFETCH(bool, abbruch);
+        P().FrameTimeoutMs = 200;
+        const QString kennung = anfrage.section(QLatin1Char('\t'), 0, 0);
+        if (kennung == QLatin1String("GRRest"))
+            for (int nr = 1; nr <= 10; ++nr)
+                anfrage += ProgText(nr, 14, 0x5000);
+        QSignalSpy abgebrochen(u->engine.get(), &QuorvelEngine::BefehlAbgebrochen);
+        u->anfordern(anfrage);
+        QVERIFY(laufen([&] { return this->frames().size() >= frames; }));
+        weitergereicht = this->frames().size();   // the last frame is not answered yet
+        const qsizetype gesendet = this->frames().size();
+        const QList<Gemeldet> bisher = gemeldet;
+        if (abbruch)
+            u->engine->Kommando(QStringLiteral("BEFEHL"), QStringLiteral("RSCancel\t00\t"));
+
+        u->engine->Kommando(QString::fromLatin1(TopicZurueckziehen), kennung);
+        QVERIFY(P().Wartet);
+        if (antwort)
+            sim->empfangen(this->frames().last());
+        QVERIFY(bisFertig());
+
+        QCOMPARE(this->frames().size(), gesendet);
+        QCOMPARE(ergebnisse().size(), 0);
+        QCOMPARE(gemeldet.size(), bisher.size());
+        QCOMPARE(u->fehler.size(), 1);
+        QCOMPARE(u->fehlerMit(kennung + QStringLiteral(": Anfrage zurückgezogen, Übertragung abgebrochen")), 1);
+        QVERIFY(u->lastError.isEmpty());
+        QCOMPARE(abgebrochen.size(), 1);
+        QCOMPARE(abgebrochen.first().first().toString(), kennung);
+        QCOMPARE(P().AktuellerBefehl, u->objekt(Q_None));
+        QVERIFY(!P().Abbruch);
+
+        // The next request, whose first reply fails its checksum, is retried and brings its program.
+        u->engine->TimerHerzTimer();   // takes an abort line
+        sim->stoerungEinplanen(QuorvelSimulator::FalschePruefsumme);
+        u->anfordern(QStringLiteral("GPR\t00\t3"));
+        QVERIFY(bisFertig());
+        QCOMPARE(ergebnisse().size(), 1);
+        QCOMPARE(ergebnisse().last().topic, QStringLiteral("QORGAERPROG"));
+        QCOMPARE(ergebnisse().last().text, QString::fromLatin1(sim->gaerProgramm(3)));
+        QCOMPARE(abgebrochen.size(), 1);
     }
 
     // The decoders give way when their transfer object goes; the table is then empty again.

@@ -3,6 +3,7 @@
 // Fixture of the editor tests: fresh program-wide values with a temporary program folder, the
 // requests, file dialogs, file failure boxes and message boxes caught instead of sent or shown.
 
+#include "controller/uQuorvelEngine.h"
 #include "support/uKonstanten.h"
 #include "support/uProgramm.h"
 #include "support/uShowbox.h"
@@ -53,6 +54,7 @@ struct EditorUmgebung
     std::unique_ptr<Programm> programm;
     std::unique_ptr<Fenster> fenster;
     QStringList befehle;                 // request texts handed to the command entry
+    QStringList zurueckgezogen;          // keywords of the requests withdrawn there
     QList<TDateiDialog> dialoge;         // dialogs opened
     QString dialogAntwort;               // the path the next dialog returns (empty: cancelled)
     QStringList dateiFehler;             // texts of the file failure boxes
@@ -65,6 +67,8 @@ struct EditorUmgebung
         fenster = std::make_unique<Fenster>([this](const QString &Topic, const QString &Text) {
             if (Topic == QLatin1String("BEFEHL"))
                 befehle << Text;
+            else if (Topic == QLatin1String(TopicZurueckziehen))
+                zurueckgezogen << Text;
         });
         fenster->Dateidialog = [this](const TDateiDialog &d) {
             dialoge << d;

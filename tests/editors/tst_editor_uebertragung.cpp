@@ -1,7 +1,8 @@
 // Both program editors against the simulator on a pseudo-terminal, driven with the mouse and the
 // keys: a failed, timed-out, aborted or good list read changes no program and marks none,
 // also when the operator then clicks into the value editors and onto another row; a typed
-// value is stored and marked.
+// value is stored and marked. A read that ran out of the editor's time, queued or running,
+// changes nothing after the box, neither an edit nor a list written then.
 
 #include "uebertragung_ablauf.h"
 
@@ -36,6 +37,10 @@ private slots:
     void gaerprogramme() { UebertragungDurchspielen<Gaer>(*u); }
     void nivorell_data() { UebertragungsAblaeufe(); }
     void nivorell() { UebertragungDurchspielen<Nivorell>(*u); }
+    void zeitueberschreitungGaer_data() { ZeitablaufFaelle(); }
+    void zeitueberschreitungGaer() { ZeitablaufDurchspielen<Gaer>(*u); }
+    void zeitueberschreitungNivorell_data() { ZeitablaufFaelle(); }
+    void zeitueberschreitungNivorell() { ZeitablaufDurchspielen<Nivorell>(*u); }
 };
 
 QTEST_MAIN(TestEditorUebertragung)

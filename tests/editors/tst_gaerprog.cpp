@@ -661,11 +661,24 @@ private slots:
         QVERIFY(f->FortschrittPanel->isHidden());
     }
 
-    // Thirty seconds without an answer: the box, and the editor unlocked.
+    // Thirty seconds without an answer: the request withdrawn, the box, and the editor unlocked.
+    void zeitUeberschreitung_data()
+    {
+        QTest::addColumn<QString>("knopf");
+        QTest::addColumn<QString>("kennung");
+        QTest::newRow("single read") << "LesenGaer_S" << "GPR";
+        QTest::newRow("list read") << "LesenGaer" << "GRSave";
+        QTest::newRow("single write") << "SendenGaer_S" << "GPW";
+        QTest::newRow("list write") << "SendenGaer" << "GRRest";
+    }
     void zeitUeberschreitung()
     {
-        f->LesenGaer_S->click();
+        QFETCH(QString, knopf);
+        QFETCH(QString, kennung);
+        f->findChild<QPushButton *>(knopf)->click();
+        QVERIFY(u->zurueckgezogen.isEmpty());
         f->TimeOutTimer();
+        QCOMPARE(u->zurueckgezogen, QStringList{kennung});
         pruefeFrei(true);
         const QList<GezeigteBox> boxen = OffeneBoxen();
         QCOMPARE(boxen.size(), 1);

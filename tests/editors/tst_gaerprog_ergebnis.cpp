@@ -1,5 +1,5 @@
 // Results reaching the proofing-program editor through the main window's result router: by
-// topic only, whoever asked, also after the editor's time-out.
+// topic only, whoever asked; after the editor's time-out nothing of its own transfer.
 
 #include "editor_umgebung.h"
 #include "testtexte.h"
@@ -38,6 +38,7 @@ class TestGaerProgErgebnis : public QObject
     TwMiniQuorvel *haupt = nullptr;
     std::unique_ptr<TwQuorvelGaerProg> gaer;
     QStringList befehle;
+    QStringList zurueckgezogen;
 
     void routen(const QString &Topic, const QString &Text) { haupt->ErgebnisVerteilen(0, Topic, Text); }
 
@@ -53,7 +54,10 @@ private slots:
         haupt->Engine()->TimerHerz->stop();
         haupt->Engine()->StatusTimer->stop();
         befehle.clear();
-        gaer = std::make_unique<TwQuorvelGaerProg>([this](const QString &, const QString &t) { befehle << t; });
+        zurueckgezogen.clear();
+        gaer = std::make_unique<TwQuorvelGaerProg>([this](const QString &Topic, const QString &t) {
+            (Topic == QLatin1String(TopicZurueckziehen) ? zurueckgezogen : befehle) << t;
+        });
     }
     void cleanup()
     {
@@ -64,26 +68,33 @@ private slots:
         u.reset();
     }
 
-    // After the time-out, the late results of the same transfer still act: the acknowledgement
-    // shows its box, a late list replaces the slots and rebuilds the names.
-    void spaeteErgebnisse()
+    // The time-out ends the transfer for the editor: it withdraws the request, and a list that
+    // came just before it but is not decoded yet changes nothing. Results of transfers that
+    // others start afterwards still act.
+    void nachDerZeitueberschreitung()
     {
-        gaer->SendenGaer_S->click();
+        gaer->ZeileWaehlen(3);
+        gaer->Markieren(3);
+        const auto vorher = gaer->Liste();
+        gaer->LesenGaer->click();
+        routen(QStringLiteral("QORGAERLISTE"), Liste(100));
+        QVERIFY(gaer->Gesperrt());
         gaer->TimeOutTimer();
+        QCOMPARE(zurueckgezogen, QStringList{Q_GaerRecSave.Befehl});
         QVERIFY(!gaer->Gesperrt());
         QCOMPARE(OffeneBoxTexte(), QStringList{"Fehler|Timeout bei Übertragung!!"});
-        routen(QStringLiteral("QORGAERPROG"), QStringLiteral("SendACK"));
-        QVERIFY(!gaer->Gesperrt());
-        QVERIFY(OffeneBoxTexte().contains(QStringLiteral("Meldung|Gaerprogramm|erfolgreich übertragen!")));
-
-        gaer->Markieren(3);
-        gaer->LesenGaer->click();
-        gaer->TimeOutTimer();
-        routen(QStringLiteral("QORGAERLISTE"), Liste(100));
         QCoreApplication::processEvents();
-        QCOMPARE(gaer->Liste()[4].GV.Temp, QStringLiteral("105"));
+        QCoreApplication::processEvents();
+        QCOMPARE(gaer->Liste(), vorher);
+        QCOMPARE(gaer->Name(3), QStringLiteral("** Programm 03"));
+
+        routen(QStringLiteral("QORGAERPROG"), QStringLiteral("SendACK"));
+        QVERIFY(OffeneBoxTexte().contains(QStringLiteral("Meldung|Gaerprogramm|erfolgreich übertragen!")));
+        routen(QStringLiteral("QORGAERLISTE"), Liste(200));
+        QTRY_COMPARE(gaer->Liste()[4].GV.Temp, QStringLiteral("205"));
         QCOMPARE(gaer->Name(3), QStringLiteral("Programm 03"));
         QVERIFY(!gaer->Gesperrt());
+        QCOMPARE(zurueckgezogen.size(), 1);
     }
 
     // A transfer the service window started: its results reach the editor, locked or not.

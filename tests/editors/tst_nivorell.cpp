@@ -655,7 +655,10 @@ private slots:
         QVERIFY(f->FortschrittPanel->isHidden());
         QTRY_VERIFY_WITH_TIMEOUT(!f->Gesperrt(), 3000);
         QCOMPARE(OffeneBoxTexte(), QStringList{QStringLiteral("Fehler|Timeout bei Übertragung!!")});
-        // A late list still replaces the slots.
+        // The time-out withdraws the read.
+        QCOMPARE(gesendet.size(), 2);
+        QCOMPARE(gesendet.last(), QStringLiteral("ZURUECKZIEHEN|NVSave"));
+        // A list read afterwards (by the service window) still replaces the slots.
         f->ListeEmpfangen(NivorellZuHex(NvProg(1, 40)).repeated(10));
         QTRY_COMPARE(f->Liste()[9].Schritte[0].Temp, QStringLiteral("40"));
     }

@@ -4,6 +4,11 @@
 // pseudo-terminal, that fails, runs out of time, is aborted or goes well, or no read but a value
 // typed; then the operator clicks into the first value editor, leaves it with Tab and clicks
 // another row. Only the typed value is stored and marks its row.
+//
+// A list read that runs out of the editor's time, waiting in the queue behind a transfer the
+// controller does not answer or running itself unanswered, changes nothing after the time-out
+// box: an edit made then keeps its program and its mark, a list written then is what the
+// controller holds and the editor shows, and the next read brings the controller's list.
 
 #include "editor_umgebung.h"
 #include "controller/uQuorvelEngine.h"
@@ -14,6 +19,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
@@ -22,6 +28,10 @@
 #include <type_traits>
 
 enum class Ablauf { Fehlschlag, Zeitueberschreitung, Abbruch, ListeGelesen, Bearbeitet };
+// Where the editor's read is when its time runs out.
+enum class Lage { Wartend, Laufend };
+
+inline const QString ZeitBoxText = QStringLiteral("Fehler|Timeout bei Übertragung!!");
 
 inline void Klicken(QWidget *w, QPoint Ort = QPoint(-1, -1))
 {
@@ -34,6 +44,7 @@ struct Gaer
     using Fenster = TwQuorvelGaerProg;
     using Rec = TQorGaerProg;
     static constexpr const char *Fehlerbox = "FEHLER|Übertragung der Gärprogramme|fehlgeschlagen!!";
+    static constexpr const char *Gesendetbox = "Meldung|Gärprogramm|erfolgreich übertragen!";
 
     // A program whose values differ from program to program and from basis to basis.
     static Rec Prog(int Nr, int Basis)
@@ -55,6 +66,7 @@ struct Gaer
     }
     // The program as a read brings it.
     static Rec Gelesen(const Rec &p) { return HexZuGaerProg(GaerProgZuHex(p)); }
+    static Rec AusDemSimulator(const QuorvelSimulator *s, int Nr) { return HexZuGaerProg(QString::fromLatin1(s->gaerProgramm(Nr))); }
     static void ErsterEditorKlicken(Fenster *f) { Klicken(f->P_SchTemp->Zeile()); }
     static QString ErsterWert(Fenster *f) { return f->P_SchTemp->Text(); }
     static QString ErsterWert(const Rec &p) { return p.Sch.Temp; }
@@ -74,6 +86,7 @@ struct Nivorell
     using Fenster = TwQuorvelNivorell;
     using Rec = TQorNivorell;
     static constexpr const char *Fehlerbox = "FEHLER|Übertragung der Nivorellprogramme|fehlgeschlagen!!";
+    static constexpr const char *Gesendetbox = "Meldung|Nivorell-Programm|erfolgreich übertragen!";
 
     static Rec Prog(int Nr, int Basis)
     {
@@ -93,6 +106,7 @@ struct Nivorell
         s->setNivorellProgramm(Nr, NivorellZuHex(p).toLatin1());
     }
     static Rec Gelesen(const Rec &p) { return HexZuNivorell(NivorellZuHex(p)); }
+    static Rec AusDemSimulator(const QuorvelSimulator *s, int Nr) { return HexZuNivorell(QString::fromLatin1(s->nivorellProgramm(Nr))); }
     static void ZelleKlicken(Fenster *f, int r, int c)
     {
         QTableWidget *g = f->NivorellGrid;
@@ -129,6 +143,7 @@ inline QStringList StandardNamen()
 }
 
 Q_DECLARE_METATYPE(Ablauf)
+Q_DECLARE_METATYPE(Lage)
 
 inline void ZeileKlicken(TProgrammEditor *f, int r)
 {
@@ -184,12 +199,11 @@ void UebertragungDurchspielen(PtyFensterumgebung &u)
         box << QString::fromUtf8(E::Fehlerbox);
         break;
     case Ablauf::Zeitueberschreitung:
-        // A short period stands in for the editor's own; the read goes on meanwhile.
+        // A short period stands in for the editor's own; the read is withdrawn then.
         f->TimeOut->setInterval(300);
         u.sim->stoerungEinplanen(QuorvelSimulator::KeineAntwort, 100);
         Klicken(f->LesenListe);
         QVERIFY(QTest::qWaitFor([&] { return !f->Gesperrt(); }, 20000));
-        QVERIFY(P().Wartet || !u.fenster->Engine()->Service()->MakrosListe().isEmpty());
         box << QStringLiteral("Fehler|Timeout bei Übertragung!!");
         break;
     case Ablauf::Abbruch:
@@ -238,9 +252,110 @@ void UebertragungDurchspielen(PtyFensterumgebung &u)
     QCOMPARE(f->Liste(), soll);
     QCOMPARE(Namen(f.get()), namen);
 
-    // The transfer ends in the engine (after a time-out, the late failure too): still the same.
+    // The transfer ends in the engine: still the same; a withdrawn read shows no failure.
     QVERIFY(Leerlauf(u.fenster.get()));
     QVERIFY(!f->Gesperrt());
     QCOMPARE(f->Liste(), soll);
     QCOMPARE(Namen(f.get()), namen);
+    if (ablauf == Ablauf::Zeitueberschreitung)
+        QVERIFY(!OffeneBoxTexte().contains(QString::fromUtf8(E::Fehlerbox)));
+}
+
+// The rows of the time-out table: columns "lage" and "schreiben".
+inline void ZeitablaufFaelle()
+{
+    QTest::addColumn<Lage>("lage");
+    QTest::addColumn<bool>("schreiben");   // the list is written after the box
+    QTest::newRow("queued read, edit") << Lage::Wartend << false;
+    QTest::newRow("queued read, edit and write") << Lage::Wartend << true;
+    QTest::newRow("running read, edit") << Lage::Laufend << false;
+    QTest::newRow("running read, edit and write") << Lage::Laufend << true;
+}
+
+// One row of the time-out table with editor E on the main window and simulator of u.
+template <typename E>
+void ZeitablaufDurchspielen(PtyFensterumgebung &u)
+{
+    QFETCH(Lage, lage);
+    QFETCH(bool, schreiben);
+    // Every box stays until the end of the row, so that none shown goes unseen.
+    P().ShowErrTime = 0;
+    P().ShowTextTime = 0;
+    auto f = std::make_unique<typename E::Fenster>(u.fenster->KommandoEintrag());
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+    for (int nr = 1; nr <= 10; ++nr)
+        E::InDenSimulator(u.sim, nr, E::Prog(nr, 0));
+    // The editor holds a list of its own, not the controller's.
+    for (int nr = 1; nr <= 10; ++nr)
+        f->ProgrammAnzeigen(E::Prog(nr, 5));
+    auto soll = f->Liste();
+    QCOMPARE(Namen(f.get()), StandardNamen());
+    QSignalSpy fehler(u.fenster->Engine(), &QuorvelEngine::FehlerZeile);
+
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    // A short period stands in for the editor's own.
+    f->TimeOut->setInterval(300);
+    if (lage == Lage::Wartend) {
+        // A weekly read runs ahead that the controller does not answer: three tries, each
+        // waiting longer than the editor's period.
+        u.sim->stoerungEinplanen(QuorvelSimulator::KeineAntwort, 3);
+        u.fenster->Kommando(QStringLiteral("BEFEHL"), QStringLiteral("WPR\t00\t"));
+        QVERIFY(Abwarten([] { return P().Wartet; }, 5000));
+    } else {
+        u.sim->stoerungEinplanen(QuorvelSimulator::KeineAntwort, 100);
+    }
+    Klicken(f->LesenListe);
+    QVERIFY(f->Gesperrt());
+    QVERIFY(Abwarten([&] { return !f->Gesperrt(); }, 20000));
+    QCOMPARE(OffeneBoxTexte().count(ZeitBoxText), 1);
+    // The controller answers again.
+    u.sim->stoerungenVerwerfen();
+    f->TimeOut->setInterval(20000);
+
+    // The operator edits program 3 and leaves the value editor.
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    ZeileKlicken(f.get(), 3);
+    QCOMPARE(f->Zeile(), 3);
+    E::WertTippen(f.get(), soll[2]);
+    E::ErsterEditorKlicken(f.get());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QStringList namen = StandardNamen();
+    namen[2].prepend(QStringLiteral("** "));
+    QCOMPARE(f->Liste(), soll);
+    QCOMPARE(Namen(f.get()), namen);
+
+    if (schreiben) {
+        Klicken(f->SendenListe);
+        QVERIFY(f->Gesperrt());
+        QVERIFY(Abwarten([&] { return !f->Gesperrt(); }, 20000));
+        QVERIFY2(OffeneBoxTexte().contains(QString::fromUtf8(E::Gesendetbox)), qPrintable(OffeneBoxTexte().join(QLatin1Char('\n'))));
+    }
+    QVERIFY(u.ruhig());
+    QCOMPARE(f->Liste(), soll);
+    QCOMPARE(Namen(f.get()), namen);
+    if (schreiben)
+        for (int nr = 1; nr <= 10; ++nr)
+            QCOMPARE(E::AusDemSimulator(u.sim, nr), E::Gelesen(soll[size_t(nr - 1)]));
+    QVERIFY(!OffeneBoxTexte().contains(QString::fromUtf8(E::Fehlerbox)));
+    QCOMPARE(OffeneBoxTexte().count(ZeitBoxText), 1);
+    // The error list says what became of the read.
+    const QString kennung = std::is_same_v<E, Gaer> ? Q_GaerRecSave.Befehl : Q_NVRecSave.Befehl;
+    const QString zeile = kennung + (lage == Lage::Wartend ? QStringLiteral(": Anfrage zurückgezogen, aus der Warteschlange genommen")
+                                                            : QStringLiteral(": Anfrage zurückgezogen, Übertragung abgebrochen"));
+    int gefunden = 0;
+    for (const QList<QVariant> &z : std::as_const(fehler))
+        gefunden += z.first().toString().endsWith(zeile) ? 1 : 0;
+    QCOMPARE(gefunden, 1);
+
+    // The next read brings the controller's list.
+    E::InDenSimulator(u.sim, 7, E::Prog(7, 9));
+    Klicken(f->LesenListe);
+    QVERIFY(Abwarten([&] { return !f->Gesperrt(); }, 20000));
+    for (int nr = 1; nr <= 10; ++nr)
+        QCOMPARE(f->Liste()[size_t(nr - 1)], E::AusDemSimulator(u.sim, nr));
+    QCOMPARE(f->Liste()[6], E::Gelesen(E::Prog(7, 9)));
+    QCOMPARE(Namen(f.get()), StandardNamen());
 }
