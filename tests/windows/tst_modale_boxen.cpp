@@ -1,7 +1,8 @@
 // Boxes and dialogs that block input, with both editors (which stay on top of other windows)
-// open over the middle of the main window: each box stays on top itself, stands over the window
-// the user worked in, has the focus, and a click where its button is seen lands on that button
-// and closes the box.
+// open over the middle of the main window: each box stays on top itself, is tied to no single
+// window of the program (so that the window manager keeps it over all of them, whichever is
+// clicked) or to the box it came from, has the focus, and a click where its button is seen
+// lands on that button and closes the box.
 
 #include "hauptfenster_umgebung.h"
 
