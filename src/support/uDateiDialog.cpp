@@ -31,6 +31,8 @@ QString DateiWaehlen(QWidget *Eltern, const TDateiDialog &Dialog, const TDateiDi
     if (Ersatz)
         return Ersatz(Dialog);
     QFileDialog dlg(Eltern);
+    // Qt's own dialog: a dialog of the desktop's would not be kept above the editors.
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setObjectName(Dialog.Name);
     dlg.setNameFilters(QtFilter(Dialog.Filter));
     QString endung = Dialog.Endung;

@@ -12,6 +12,7 @@
 #include <QProxyStyle>
 #include <QTranslator>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -83,6 +84,54 @@ public:
     }
 };
 
+// Every window that blocks input, a modal box or dialog, stays on top of all windows, the
+// editors that stay on top themselves included. One that blocks the whole program is tied to
+// no single window of it, so that the window manager keeps it over all of them, whichever of
+// them is clicked; one that comes from another box stays tied to that box. Both are set as the
+// box is shown, before the window system maps it.
+class BoxenVorn : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *Objekt, QEvent *Ereignis) override
+    {
+        if (Ereignis->type() == QEvent::Show && Objekt->isWidgetType()) {
+            auto *fenster = static_cast<QWidget *>(Objekt);
+            if (fenster->isWindow() && fenster->isModal())
+                NachVorn(fenster);
+        }
+        return false;
+    }
+
+private:
+    static void NachVorn(QWidget *Box)
+    {
+        const Qt::WindowFlags flags = Box->windowFlags() | Qt::WindowStaysOnTopHint;
+        if (flags != Box->windowFlags()) {
+            // setWindowFlags would hide the box again while it is being shown.
+            Box->overrideWindowFlags(flags);
+            if (QWindow *h = Box->windowHandle())
+                h->setFlags(flags);
+        }
+        const QWidget *eltern = Box->parentWidget() ? Box->parentWidget()->window() : nullptr;
+        if (QWindow *h = Box->windowHandle();
+            h && Box->windowModality() == Qt::ApplicationModal && !(eltern && eltern->isModal()))
+            h->setTransientParent(nullptr);
+        // Once shown: in front and with the focus.
+        QMetaObject::invokeMethod(
+            Box,
+            [Box] {
+                if (Box->isVisible()) {
+                    Box->raise();
+                    Box->activateWindow();
+                }
+            },
+            Qt::QueuedConnection);
+    }
+};
+
 } // namespace
 
 QStyle *KompakterStil()
@@ -102,6 +151,7 @@ void OberflaecheEinrichten()
     if (!app || app->property(Eingerichtet).toBool())
         return;
     app->setProperty(Eingerichtet, true);
+    app->installEventFilter(new BoxenVorn(app));
     SchriftSetzen();
     UebersetzungLaden();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-// The look of the program's windows: application font and Qt's German texts.
+// The look of the program's windows: application font, Qt's German texts, modal boxes in front.
 
 #include <QString>
 
@@ -10,10 +10,12 @@ class QStyle;
 inline constexpr const char *Anwendungsschrift = "Liberation Sans Narrow";
 inline constexpr int AnwendungsschriftPunkte = 8;
 
-// Sets the application font and loads Qt's German translations (file dialogs, standard
-// buttons). Needs a QApplication; a second call changes nothing. When the font or the
-// translations are missing, a warning names the Debian package (scripts/deps.sh installs
-// both) and the program goes on with the default font or the English texts.
+// Sets the application font, loads Qt's German translations (file dialogs, standard buttons)
+// and keeps every modal box and dialog, from the moment it is shown, on top of all windows of
+// the program, the editors that stay on top included. Needs a QApplication; a second call
+// changes nothing. When the font or the translations are missing, a warning names the Debian
+// package (scripts/deps.sh installs both) and the program goes on with the default font or the
+// English texts.
 void OberflaecheEinrichten();
 
 // True when Qt's German translations were loaded by OberflaecheEinrichten.
