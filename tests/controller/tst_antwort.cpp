@@ -36,6 +36,20 @@ class TestAntwort : public QObject
         };
     }
     QString wprZeile() const { return QStringLiteral("0\tQ_WochPrgRd\t"); }
+    // Every decoder keeps the data it gets in Erhalten and ends the command.
+    void alleDekoderMerken(QStringList &Erhalten)
+    {
+        auto merken = [this, &Erhalten](const QString &d) {
+            Erhalten << d;
+            u->service()->FensterWarteZustand(0, true, false);
+            return true;
+        };
+        QuorvelDekoder &d = u->service()->Dekoder;
+        d.StatusAntwort = d.StoerAntwort = d.WoPrgLesenAntwort = d.WoPrgSendenAntwort = d.ZeitSendenAntwort = merken;
+        d.FirmwareAntwort = [merken](const QString &x) { return merken(x) ? 352 : 0; };
+        d.GaerLesenAntwort = d.GaerSendenAntwort = d.NvLesenAntwort = d.NvSendenAntwort =
+            [merken](qint32, const QString &x) { return merken(x); };
+    }
 
 private slots:
     void init()
@@ -210,16 +224,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, zeitueberschreitung);
         QStringList erhalten;
-        auto merken = [&](const QString &d) {
-            erhalten << d;
-            u->service()->FensterWarteZustand(0, true, false);
-            return true;
-        };
-        QuorvelDekoder &d = u->service()->Dekoder;
-        d.StatusAntwort = d.StoerAntwort = d.WoPrgLesenAntwort = d.WoPrgSendenAntwort = d.ZeitSendenAntwort = merken;
-        d.FirmwareAntwort = [&](const QString &x) { return merken(x) ? 352 : 0; };
-        d.GaerLesenAntwort = d.GaerSendenAntwort = d.NvLesenAntwort = d.NvSendenAntwort =
-            [&](qint32, const QString &x) { return merken(x); };
+        alleDekoderMerken(erhalten);
 
         u->anfordern(anfrage);
         QuorvelBefehl *b = P().AktuellerBefehl;
@@ -650,14 +655,7 @@ private slots:
         QFETCH(bool, erkannt);
         QFETCH(bool, angenommen);
         QStringList erhalten;
-        auto merken = [&](const QString &d) {
-            erhalten << d;
-            u->service()->FensterWarteZustand(0, true, false);
-            return true;
-        };
-        QuorvelDekoder &d = u->service()->Dekoder;
-        d.StatusAntwort = d.StoerAntwort = d.WoPrgLesenAntwort = d.WoPrgSendenAntwort = merken;
-        d.FirmwareAntwort = [&](const QString &x) { return merken(x) ? 352 : 0; };
+        alleDekoderMerken(erhalten);
         QSignalSpy gefunden(u->engine.get(), &QuorvelEngine::EchoErkannt);
         u->engine->setMitEchoRS485(mitEcho);
 

@@ -24,15 +24,6 @@
 
 namespace {
 
-// Day d: program d + 1, mode 2, end day 1, end time 07:00 + d hours.
-QString Woche()
-{
-    QString s;
-    for (int d = 0; d < 7; ++d)
-        s += Hex4(d + 1) + Hex4(2) + Hex4(1) + Hex4(420 + 60 * d);
-    return s;
-}
-
 const QString EchoMeldung = QStringLiteral("MitEchoRS485 eingeschaltet");
 
 } // namespace
@@ -54,7 +45,7 @@ class TestEchoPty : public QObject
         sim = u->sim;
         sim->setEcho(true);
         sim->setAlteFirmware(alteFirmware);
-        sim->setWochenprogramm(Woche().toLatin1());
+        sim->setWochenprogramm(WochenHex().toLatin1());
         for (int nr = 1; nr <= 10; ++nr)
             sim->setNivorellProgramm(nr, NvHex(nr).toLatin1());
         haupt = u->anschliessen(true);
@@ -118,9 +109,9 @@ private slots:
 
         haupt->LesenWoPrg->click();
         QVERIFY(ergebnisAbwarten(0));
-        QCOMPARE(ergebnisse.last(), QStringLiteral("QORWOCHPROG|") + Woche());
+        QCOMPARE(ergebnisse.last(), QStringLiteral("QORWOCHPROG|") + WochenHex());
         QVERIFY(Abwarten([this] { return haupt->WochenProgramme->isEnabled(); }, 5000));
-        QVERIFY(haupt->WochPrgAusGitter() == HexZuWochPrg(Woche()));
+        QVERIFY(haupt->WochPrgAusGitter() == HexZuWochPrg(WochenHex()));
 
         s->ShowNivoR->click();
         s->NivoRPrgNr->setText(QStringLiteral("5"));
@@ -172,7 +163,7 @@ private slots:
         QVERIFY(Abwarten([this] { return boxMit(QStringLiteral("fehlgeschlagen!!")); }, 5000));
         QVERIFY(boxMit(QStringLiteral("Übertragung der Wochenprogramme|fehlgeschlagen!!")));
         QVERIFY(!boxMit(QStringLiteral("erfolgreich")));
-        QCOMPARE(QString::fromLatin1(sim->wochenprogramm()), Woche());
+        QCOMPARE(QString::fromLatin1(sim->wochenprogramm()), WochenHex());
         QCOMPARE(echoZeilen(), 1);
         QVERIFY(haupt->WochenProgramme->isEnabled());
     }
