@@ -11,6 +11,16 @@ inline QString Hex4(int wert)
     return QStringLiteral("%1").arg(wert & 0xFFFF, 4, 16, QLatin1Char('0')).toUpper();
 }
 
+// Wire text of a weekly program in which every day differs: day d has program d + 1, mode 2,
+// end day 1 and the end time Basis + d hours (in minutes).
+inline QString WochenHex(int Basis = 360)
+{
+    QString s;
+    for (int d = 0; d < 7; ++d)
+        s += Hex4(d + 1) + Hex4(2) + Hex4(1) + Hex4(Basis + 60 * d);
+    return s;
+}
+
 // Wire text of proofing program nr (56-character layout): the other fields differ per program
 // and per basis, multiples of 5 so that the scaled ones decode back to the same field.
 inline QString GaerHex(int nr, int basis = 100)

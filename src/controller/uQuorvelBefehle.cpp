@@ -142,7 +142,7 @@ QString QuorvelBefehl::TelegrammBilden(const QString &Payload)
     return frame;
 }
 
-void QuorvelBefehl::Senden(const QString &Payload, qint32 FrameTimeout)
+void QuorvelBefehl::Senden(const QString &Payload, qint32 FrameTimeout, bool KannGleichen)
 {
     QuorvelEngine *e = Engine();
     if (!e)
@@ -153,6 +153,7 @@ void QuorvelBefehl::Senden(const QString &Payload, qint32 FrameTimeout)
         port->setAutoOpen(true);
     const QString frame = TelegrammBilden(Payload);
     Telegramm = frame;
+    AntwortKannTelegrammGleichen = KannGleichen;
     e->EmpfangBeginnen(qint32(frame.length()));
 
     auto schreiben = [&]() {
@@ -174,14 +175,15 @@ void QuorvelBefehl::Senden(const QString &Payload, qint32 FrameTimeout)
     }
 }
 
-void QuorvelBefehl::Lesen(quint16 Register, qint32 FrameTimeout)
+void QuorvelBefehl::Lesen(quint16 Register, qint32 FrameTimeout, bool KannGleichen)
 {
-    Senden(QStringLiteral("10") + Hex4(Register) + QStringLiteral("0000"), FrameTimeout);
+    Senden(QStringLiteral("10") + Hex4(Register) + QStringLiteral("0000"), FrameTimeout, KannGleichen);
 }
 
 void QuorvelBefehl::Schreiben(quint16 Register, const QString &Datenwort, qint32 FrameTimeout)
 {
-    Senden(QStringLiteral("11") + Hex4(Register) + Datenwort, FrameTimeout);
+    // The controller acknowledges a write with the write itself.
+    Senden(QStringLiteral("11") + Hex4(Register) + Datenwort, FrameTimeout, true);
 }
 
 void QuorvelBefehl::StatusLesen()
@@ -194,7 +196,8 @@ void QuorvelBefehl::StoerungLesen(qint32 n)
     P().BlockNr = n;
     if (n < 1 || n > 8)
         return;
-    Lesen(quint16(0x3001 + 5 * (n - 1)), 1000);
+    // An empty fault slot reads "0000".
+    Lesen(quint16(0x3001 + 5 * (n - 1)), 1000, true);
 }
 
 void QuorvelBefehl::FirmwareLesen(qint32 n)
@@ -202,6 +205,7 @@ void QuorvelBefehl::FirmwareLesen(qint32 n)
     P().BlockNr = n;
     if (n < 1 || n > 2)
         return;
+    // The firmware words are character codes, never "0000".
     Lesen(quint16(0x0B10 + n), 1000);
 }
 

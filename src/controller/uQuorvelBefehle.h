@@ -41,6 +41,9 @@ public:
     QString SommerZeit;
     // The last request frame of the current execution; empty until its first frame is built.
     QString Telegramm;
+    // The controller's reply to Telegramm may be the very same line (a write's acknowledgement,
+    // a read of a register that holds "0000"); a read whose reply carries data never is.
+    bool AntwortKannTelegrammGleichen = false;
     // The PC clock that a clock write sends; the system clock when empty.
     std::function<QDateTime()> Uhr;
 
@@ -48,8 +51,9 @@ public:
     void Ausfuehren(qint32 Parameter, const QString &Daten);
     // Address + "58" + payload + checksum + CR; keeps the address used.
     QString TelegrammBilden(const QString &Payload);
-    // Arms the frame time-out (at least 1000 ms) and writes one frame.
-    void Senden(const QString &Payload, qint32 FrameTimeout);
+    // Arms the frame time-out (at least 1000 ms) and writes one frame; KannGleichen: its reply
+    // may be identical to it.
+    void Senden(const QString &Payload, qint32 FrameTimeout, bool KannGleichen = true);
 
     // Block builders. A block number outside a builder's range sends nothing.
     void StatusLesen();
@@ -70,7 +74,8 @@ public:
     QString FremdeAntwort(const QString &Zeile) const;
 
 private:
-    void Lesen(quint16 Register, qint32 FrameTimeout);
+    // KannGleichen: the register may hold "0000", so that its reply equals the request.
+    void Lesen(quint16 Register, qint32 FrameTimeout, bool KannGleichen = false);
     void Schreiben(quint16 Register, const QString &Datenwort, qint32 FrameTimeout);
     // Frame n of a program read of Frames frames at Basis: step 1 writes the program number,
     // the others read the blocks after it.

@@ -18,6 +18,7 @@ namespace {
 
 const QString TextBufferLeer = QStringLiteral("Quorvel: COMPort-Buffer is Empty?!");
 const QString TextTriggerFehler = QStringLiteral("Quorvel: COMPort-Trigger-Error!");
+const QString TextEchoErkannt = QStringLiteral("Echo der Schnittstelle erkannt: MitEchoRS485 eingeschaltet.");
 
 QTimer *NeuerTimer(QObject *owner, const char *name, int intervall)
 {
@@ -516,6 +517,9 @@ bool QuorvelEngine::AntwortPruefen(const QString &Zeile)
         TimeOut1->stop();
         return false;
     }
+    // The echo is no reply: the frame's time-outs run on for the real one.
+    if (EchoZeile(zeile, aktuell))
+        return false;
     QuorvelBefehl *objekt = aktuell;
     const QList<QuorvelBefehl *> &tabelle = P().BefehlsTabelle;
     for (int i = 0; i < tabelle.size(); ++i) {
@@ -581,6 +585,23 @@ bool QuorvelEngine::AntwortPruefen(const QString &Zeile)
     QuorvelBefehl *cmd = P().AktuellerBefehl ? P().AktuellerBefehl : aktuell;
     BefehlFehlgeschlagen(cmd, cmd->Zeile + QLatin1Char(':') + fehler);
     return false;
+}
+
+bool QuorvelEngine::EchoZeile(const QString &Zeile, const QuorvelBefehl *Cmd)
+{
+    // With the box ticked the echo bytes never reach a line.
+    if (mMitEcho || Cmd->AntwortKannTelegrammGleichen || Cmd->Telegramm.isEmpty() || Zeile != Cmd->Telegramm)
+        return false;
+    EchoEinschalten();
+    return true;
+}
+
+void QuorvelEngine::EchoEinschalten()
+{
+    // The bytes of this frame's echo are read already; the counters skip those of the next.
+    mMitEcho = true;
+    emit FehlerZeile(JetztText() + QStringLiteral("__") + TextEchoErkannt);
+    emit EchoErkannt();
 }
 
 void QuorvelEngine::BefehlFehlgeschlagen(QuorvelBefehl *Cmd, const QString &Fehler)

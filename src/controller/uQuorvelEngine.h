@@ -166,6 +166,9 @@ signals:
     void ErgebnisVerteilen(qint32 Nummer, const QString &Topic, const QString &Text);
     // A user abort or a withdrawal ended the command of this keyword: no result follows.
     void BefehlAbgebrochen(const QString &Kennung);
+    // A line equal to the frame just sent showed that the line echoes what the PC sends: the
+    // engine now skips the echo as with "MitEchoRS485" ticked; the main window ticks it.
+    void EchoErkannt();
     // The heartbeat or the status timer found Beenden set.
     void HauptfensterSchliessen();
     // A modal box with an OK button (service mode only).
@@ -176,6 +179,10 @@ private:
     void BefehlAufgeben(QuorvelBefehl *Cmd, const QString &Fehler);
     // Ends the command without a result, as an abort does; Grund goes to the error list.
     void BefehlAbbrechen(QuorvelBefehl *Cmd, const QString &Grund);
+    // True when the line is the echo of the running command's last frame: it equals the frame,
+    // and the frame's reply never does. The echo is then skipped from here on.
+    bool EchoZeile(const QString &Zeile, const QuorvelBefehl *Cmd);
+    void EchoEinschalten();
 
     QuorvelPort *mPort;
     QuorvelService *mService = nullptr;

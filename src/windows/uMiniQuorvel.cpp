@@ -255,6 +255,8 @@ TwMiniQuorvel::TwMiniQuorvel(QWidget *parent) : QMainWindow(parent)
     mEngine->setMitEchoRS485(MitEchoRS485->isChecked());
     connect(QuorvelAdrEdit, &QLineEdit::textChanged, mEngine, &QuorvelEngine::setAdresse);
     connect(MitEchoRS485, &QCheckBox::toggled, mEngine, &QuorvelEngine::setMitEchoRS485);
+    // Ticked as by the user, and so kept in the user store.
+    connect(mEngine, &QuorvelEngine::EchoErkannt, MitEchoRS485, [this] { MitEchoRS485->setChecked(true); });
     connect(mEngine, &QuorvelEngine::GesendetZeile, this, &TwMiniQuorvel::GesendetZeile);
     connect(mEngine, &QuorvelEngine::EmpfangenZeile, this, &TwMiniQuorvel::EmpfangenZeile);
     connect(mEngine, &QuorvelEngine::FehlerZeile, this, &TwMiniQuorvel::FehlerZeile);

@@ -36,6 +36,20 @@ class TestAntwort : public QObject
         };
     }
     QString wprZeile() const { return QStringLiteral("0\tQ_WochPrgRd\t"); }
+    // Every decoder keeps the data it gets in Erhalten and ends the command.
+    void alleDekoderMerken(QStringList &Erhalten)
+    {
+        auto merken = [this, &Erhalten](const QString &d) {
+            Erhalten << d;
+            u->service()->FensterWarteZustand(0, true, false);
+            return true;
+        };
+        QuorvelDekoder &d = u->service()->Dekoder;
+        d.StatusAntwort = d.StoerAntwort = d.WoPrgLesenAntwort = d.WoPrgSendenAntwort = d.ZeitSendenAntwort = merken;
+        d.FirmwareAntwort = [merken](const QString &x) { return merken(x) ? 352 : 0; };
+        d.GaerLesenAntwort = d.GaerSendenAntwort = d.NvLesenAntwort = d.NvSendenAntwort =
+            [merken](qint32, const QString &x) { return merken(x); };
+    }
 
 private slots:
     void init()
@@ -210,16 +224,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, zeitueberschreitung);
         QStringList erhalten;
-        auto merken = [&](const QString &d) {
-            erhalten << d;
-            u->service()->FensterWarteZustand(0, true, false);
-            return true;
-        };
-        QuorvelDekoder &d = u->service()->Dekoder;
-        d.StatusAntwort = d.StoerAntwort = d.WoPrgLesenAntwort = d.WoPrgSendenAntwort = d.ZeitSendenAntwort = merken;
-        d.FirmwareAntwort = [&](const QString &x) { return merken(x) ? 352 : 0; };
-        d.GaerLesenAntwort = d.GaerSendenAntwort = d.NvLesenAntwort = d.NvSendenAntwort =
-            [&](qint32, const QString &x) { return merken(x); };
+        alleDekoderMerken(erhalten);
 
         u->anfordern(anfrage);
         QuorvelBefehl *b = P().AktuellerBefehl;
@@ -426,13 +431,16 @@ private slots:
     {
         QTest::addColumn<QString>("anfrage");
         QTest::addColumn<QString>("register_");
-        QTest::newRow("PST") << "PST\t00\t" << "1700";
-        QTest::newRow("STO") << "STO\t00\t1" << "3001";
+        QTest::addColumn<QString>("daten");
+        QTest::newRow("PST") << "PST\t00\t" << "1700" << "0010" + QString(64, QLatin1Char('0'));
+        // An empty fault slot: the reply equals the request.
+        QTest::newRow("STO") << "STO\t00\t1" << "3001" << "0000";
     }
     void statusUndStoerungEndenVorDemDekoder()
     {
         QFETCH(QString, anfrage);
         QFETCH(QString, register_);
+        QFETCH(QString, daten);
         bool warteteNoch = true;
         auto dek = [&](const QString &) {
             warteteNoch = P().Wartet;
@@ -443,7 +451,7 @@ private slots:
         P().AktuellerBefehl = u->objekt(Q_Status);
         u->anfordern(anfrage);
         P().AktuellerBefehl->Versuche = 1;
-        u->port.liefern(Antwort(register_, QStringLiteral("0000")));
+        u->port.liefern(Antwort(register_, daten));
         QVERIFY(!warteteNoch);
         QCOMPARE(P().AktuellerBefehl->Versuche, quint8(0));
     }
@@ -501,7 +509,7 @@ private slots:
     {
         u->service()->Dekoder.FirmwareAntwort = [](const QString &) { return 0; };
         u->anfordern(QStringLiteral("FWR\t00\t"));
-        u->port.liefern(Antwort(QStringLiteral("0B11"), QStringLiteral("0000")));
+        u->port.liefern(Antwort(QStringLiteral("0B11"), QStringLiteral("0001")));
         QCOMPARE(u->fehler.size(), 1);
         QCOMPARE(u->port.frames.size(), 2);
     }
@@ -603,35 +611,137 @@ private slots:
         QCOMPARE(u->ergebnisse[0].text, QStringLiteral("SendNAK"));
     }
 
+    // The echo of the frame just sent: skipped by count with the box ticked; with it unticked,
+    // a line equal to a read whose reply carries data is found to be that echo, is skipped, and
+    // the box is ticked from then on. The try waits on for the real reply, unfailed, unrepeated.
     void echo_data()
     {
-        QTest::addColumn<bool>("mitEcho");
-        QTest::addColumn<bool>("echoKommt");
-        QTest::addColumn<bool>("angenommen");
-        QTest::newRow("echo on, echoing line") << true << true << true;
-        QTest::newRow("echo off, plain line") << false << false << true;
-        QTest::newRow("echo on, no echo") << true << false << false;
-        // The echo itself then passes as the reply.
-        QTest::newRow("echo off, echoing line") << false << true << true;
+        QTest::addColumn<QString>("anfrage");
+        QTest::addColumn<bool>("mitEcho");       // the box ticked before
+        QTest::addColumn<bool>("echoKommt");     // the line echoes the frame
+        QTest::addColumn<QString>("daten");      // the reply's data; empty: the controller is silent
+        QTest::addColumn<int>("stueck");         // bytes per notification; 0: all in one
+        QTest::addColumn<bool>("erkannt");       // the echo is found by this frame
+        QTest::addColumn<bool>("angenommen");    // the decoder gets the reply's data
+        const QString d16 = QStringLiteral("0123456789ABCDEF");
+        const QString status = QStringLiteral("0010") + QString(64, QLatin1Char('7'));
+        const QString wpr = QStringLiteral("WPR\t00\t");
+        const QString wpw = QStringLiteral("WPW\t00\t") + QString(112, QLatin1Char('1'));
+        QTest::newRow("weekly read, ticked, echo") << wpr << true << true << d16 << 7 << false << true;
+        QTest::newRow("weekly read, unticked, no echo") << wpr << false << false << d16 << 0 << false << true;
+        // The first 19 bytes of the reply are dropped: what is left fails the checks.
+        QTest::newRow("weekly read, ticked, no echo") << wpr << true << false << d16 << 0 << false << false;
+        QTest::newRow("weekly read, unticked, echo, one piece") << wpr << false << true << d16 << 0 << true << true;
+        QTest::newRow("weekly read, unticked, echo, in pieces") << wpr << false << true << d16 << 7 << true << true;
+        QTest::newRow("weekly read, unticked, echo, silent") << wpr << false << true << "" << 0 << true << false;
+        QTest::newRow("status, unticked, echo") << "PST\t00\t" << false << true << status << 0 << true << true;
+        QTest::newRow("status, unticked, echo, one byte each")
+            << "PST\t00\t" << false << true << status << 1 << true << true;
+        QTest::newRow("firmware, unticked, echo") << "FWR\t00\t" << false << true << "5633" << 0 << true << true;
+        QTest::newRow("firmware, unticked, echo, silent") << "FWR\t00\t" << false << true << "" << 0 << true << false;
+        // A write's acknowledgement is the write itself, as is the reply of an empty fault slot.
+        QTest::newRow("weekly write, unticked, ack") << wpw << false << false << "1111" << 0 << false << true;
+        QTest::newRow("fault read, unticked, empty slot") << "STO\t00\t3" << false << false << "0000" << 0 << false << true;
+        QTest::newRow("weekly write, ticked, echo, ack") << wpw << true << true << "1111" << 0 << false << true;
+        QTest::newRow("weekly write, ticked, echo, silent") << wpw << true << true << "" << 0 << false << false;
     }
     void echo()
     {
+        QFETCH(QString, anfrage);
         QFETCH(bool, mitEcho);
         QFETCH(bool, echoKommt);
+        QFETCH(QString, daten);
+        QFETCH(int, stueck);
+        QFETCH(bool, erkannt);
         QFETCH(bool, angenommen);
-        wochenLeserEinsetzen();
+        QStringList erhalten;
+        alleDekoderMerken(erhalten);
+        QSignalSpy gefunden(u->engine.get(), &QuorvelEngine::EchoErkannt);
         u->engine->setMitEchoRS485(mitEcho);
-        u->anfordern(QStringLiteral("WPR\t00\t"));
-        const QByteArray antwort = Antwort(QStringLiteral("0600"), QStringLiteral("0123456789ABCDEF"));
-        const QByteArray bytes = (echoKommt ? u->port.frames[0] : QByteArray()) + antwort;
-        // In two pieces, split inside the echo.
-        u->port.liefern(bytes.left(7));
-        u->port.liefern(bytes.mid(7));
-        QCOMPARE(daten.size(), angenommen ? 1 : 0);
-        if (angenommen)
-            QVERIFY(u->fehler.isEmpty());
-        else
-            QVERIFY(!u->fehler.isEmpty());
+
+        u->anfordern(anfrage);
+        QCOMPARE(u->port.frames.size(), 1);
+        const QByteArray frame = u->port.frames[0];
+        const QByteArray antwort =
+            daten.isEmpty() ? QByteArray() : Antwort(QString::fromLatin1(frame.mid(8, 4)), daten, QString::fromLatin1(frame.mid(6, 2)));
+        const QByteArray bytes = (echoKommt ? frame : QByteArray()) + antwort;
+        const int n = stueck > 0 ? stueck : int(bytes.size());
+        for (int i = 0; i < bytes.size(); i += n)
+            u->port.liefern(bytes.mid(i, n));
+
+        QCOMPARE(gefunden.size(), erkannt ? 1 : 0);
+        QCOMPARE(u->engine->MitEchoRS485(), mitEcho || erkannt);
+        QCOMPARE(u->fehlerMit(QStringLiteral("MitEchoRS485 eingeschaltet")), erkannt ? 1 : 0);
+        QCOMPARE(u->engine->EmpfangsPuffer, QString());
+        if (angenommen) {
+            QCOMPARE(erhalten.size(), 1);
+            QVERIFY(daten.endsWith(erhalten[0]));
+            // The echo is neither received nor a failure; nothing was sent again.
+            QCOMPARE(u->empfangen, QStringList{QString::fromLatin1(antwort)});
+            QCOMPARE(u->fehler.size(), erkannt ? 1 : 0);
+            QCOMPARE(u->port.frames.size(), 1);
+            QVERIFY(!P().Wartet);
+            return;
+        }
+        QVERIFY(erhalten.isEmpty());
+        QVERIFY(u->empfangen.isEmpty());
+        QVERIFY(u->ergebnisse.isEmpty());
+        if (!daten.isEmpty()) {
+            // Its last 12 characters are left: a failed try, sent again.
+            QCOMPARE(u->fehler.size(), 1);
+            QVERIFY2(u->fehler[0].endsWith(QStringLiteral(":Falsche Länge: 12")), qPrintable(u->fehler[0]));
+            QCOMPARE(u->port.frames.size(), 2);
+            return;
+        }
+        // Silent: the try waits for the reply until its frame time-out.
+        QVERIFY(P().Wartet);
+        QVERIFY(u->engine->TimeOut2->isActive());
+        QCOMPARE(u->port.frames.size(), 1);
+        QCOMPARE(u->fehler.size(), erkannt ? 1 : 0);
+        u->engine->TimeOut2Timer();
+        QVERIFY(u->fehler.last().endsWith(QStringLiteral(":TIMEOUT")));
+        QVERIFY(erhalten.isEmpty());
+    }
+
+    // Once found, the echo is skipped by count and not reported again; a write to a silent
+    // controller then fails on its own echo, the next write succeeds on its acknowledgement.
+    void echoEinmalGemeldet()
+    {
+        int geschrieben = 0;
+        QStringList status;
+        u->service()->Dekoder.StatusAntwort = [&](const QString &x) {
+            status << x;
+            return true;
+        };
+        u->service()->Dekoder.WoPrgSendenAntwort = [&](const QString &) {
+            ++geschrieben;
+            u->service()->FensterWarteZustand(0, true, false);
+            return true;
+        };
+        QSignalSpy gefunden(u->engine.get(), &QuorvelEngine::EchoErkannt);
+        const QString satz = QString(64, QLatin1Char('5'));
+        for (int poll = 0; poll < 3; ++poll) {
+            u->anfordern(QStringLiteral("PST\t00\t"));
+            u->port.liefern(u->port.frames.last() + Antwort(QStringLiteral("1700"), QStringLiteral("0010") + satz));
+            QVERIFY(!P().Wartet);
+        }
+        QCOMPARE(status, QStringList(3, satz));
+        QCOMPARE(gefunden.size(), 1);
+        QCOMPARE(u->fehler.size(), 1);
+        QVERIFY(u->fehler[0].endsWith(QStringLiteral("__Echo der Schnittstelle erkannt: MitEchoRS485 eingeschaltet.")));
+
+        u->anfordern(QStringLiteral("WPW\t00\t") + QString(112, QLatin1Char('2')));
+        const QByteArray schreiben = u->port.frames.last();
+        u->port.liefern(schreiben);
+        QCOMPARE(geschrieben, 0);
+        u->engine->TimeOut2Timer();
+        QCOMPARE(geschrieben, 0);
+        QVERIFY(u->fehler.last().endsWith(QStringLiteral(":TIMEOUT")));
+        QCOMPARE(u->port.frames.last(), schreiben);   // tried again from its first frame
+        u->port.liefern(schreiben + schreiben);
+        QCOMPARE(geschrieben, 1);
+        QCOMPARE(u->fehlerMit(QStringLiteral("MitEchoRS485")), 1);
+        QCOMPARE(gefunden.size(), 1);
     }
 
     // A CR LF reply gives an extra line of one character that fails the next frame's try.

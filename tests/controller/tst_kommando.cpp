@@ -10,9 +10,10 @@ class TestKommando : public QObject
     std::unique_ptr<EngineUmgebung> u;
 
     // The default decoder accepts any well-formed reply to the last frame and ends the command.
+    // Its data differ from the request's "0000": a line equal to a read is that read's echo.
     void antworten()
     {
-        u->port.liefern(Antwort(QString::fromLatin1(u->port.frames.last().mid(8, 4)), QStringLiteral("0000")));
+        u->port.liefern(Antwort(QString::fromLatin1(u->port.frames.last().mid(8, 4)), QStringLiteral("0123")));
     }
 
 private slots:

@@ -24,15 +24,6 @@
 
 namespace {
 
-// Day d: program d + 1, mode 2, end day 1, end time 06:00 + d hours: every day differs.
-QString Woche(int Basis = 360)
-{
-    QString s;
-    for (int d = 0; d < 7; ++d)
-        s += Hex4(d + 1) + Hex4(2) + Hex4(1) + Hex4(Basis + 60 * d);
-    return s;
-}
-
 const QString Verworfen = QStringLiteral("Antwort auf anderes Register verworfen: ");
 
 } // namespace
@@ -51,7 +42,7 @@ class TestAntwortPty : public QObject
         u = std::make_unique<PtyFensterumgebung>(8);
         QVERIFY2(u->leitung.laeuft(), qPrintable(u->leitung.fehler()));
         sim = u->sim;
-        sim->setWochenprogramm(Woche().toLatin1());
+        sim->setWochenprogramm(WochenHex().toLatin1());
         for (int nr = 1; nr <= 10; ++nr) {
             sim->setGaerProgramm(nr, GaerHex(nr).toLatin1());
             sim->setNivorellProgramm(nr, NvHex(nr).toLatin1());
@@ -104,9 +95,9 @@ private slots:
         sim->antwortZurueckhalten(register_);
         haupt->LesenWoPrg->click();
         QVERIFY(ergebnisAbwarten(0));
-        QCOMPARE(ergebnisse, QStringList{QStringLiteral("QORWOCHPROG|") + Woche()});
+        QCOMPARE(ergebnisse, QStringList{QStringLiteral("QORWOCHPROG|") + WochenHex()});
         QVERIFY(QTest::qWaitFor([this] { return haupt->WochenProgramme->isEnabled(); }, 5000));
-        QVERIFY(haupt->WochPrgAusGitter() == HexZuWochPrg(Woche()));
+        QVERIFY(haupt->WochPrgAusGitter() == HexZuWochPrg(WochenHex()));
         QCOMPARE(Zelle(haupt->NachtStarts, 1, 2), QStringLiteral("1"));   // Monday, program 1
         QCOMPARE(Zelle(haupt->NachtStarts, 5, 4), QStringLiteral("10:00"));   // Friday ends at 10:00
         QCOMPARE(sim->zurueckgehalteneAntworten(), 0);
@@ -215,8 +206,8 @@ private slots:
         QCOMPARE(fehler.filter(QStringLiteral(":TIMEOUT")).size(), anzahl);
         QVERIFY(Zelle(haupt->NachtStarts, 3, 2) != QStringLiteral("2"));   // Tuesday's program
         if (gelesen) {
-            QCOMPARE(ergebnisse, QStringList{QStringLiteral("QORWOCHPROG|") + Woche()});
-            QVERIFY(haupt->WochPrgAusGitter() == HexZuWochPrg(Woche()));
+            QCOMPARE(ergebnisse, QStringList{QStringLiteral("QORWOCHPROG|") + WochenHex()});
+            QVERIFY(haupt->WochPrgAusGitter() == HexZuWochPrg(WochenHex()));
             QVERIFY(boxenText().isEmpty());
         } else {
             QCOMPARE(ergebnisse, QStringList{QStringLiteral("QORWOCHPROG|SendNAK")});

@@ -23,15 +23,6 @@
 
 namespace {
 
-// Day d: program d+1, mode 2, end day 1, end time 06:00 + d hours.
-QString Woche()
-{
-    QString s;
-    for (int d = 0; d < 7; ++d)
-        s += Hex4(d + 1) + Hex4(2) + Hex4(1) + Hex4(360 + 60 * d);
-    return s;
-}
-
 int Boxen()
 {
     int n = 0;
@@ -77,7 +68,7 @@ private slots:
     void wochenprogrammAendernUndSchreiben()
     {
         starten(false);
-        sim->setWochenprogramm(Woche().toLatin1());
+        sim->setWochenprogramm(WochenHex().toLatin1());
         fenster->LesenWoPrg->click();
         QVERIFY(Abwarten([this] { return fenster->WochenProgramme->isEnabled(); }, 20000));
         QCOMPARE(fenster->NachtStarts->item(3, 2)->text(), QStringLiteral("3"));   // Wednesday, PRG
@@ -89,7 +80,7 @@ private slots:
         fenster->SendenWoPrg->click();
         QVERIFY(Abwarten([this] { return fenster->WochenProgramme->isEnabled(); }, 20000));
 
-        QString erwartet = Woche();
+        QString erwartet = WochenHex();
         erwartet.replace(2 * 16, 4, Hex4(9));
         erwartet.replace(2 * 16 + 12, 4, Hex4(21 * 60 + 15));
         QCOMPARE(QString::fromLatin1(sim->wochenprogramm()), erwartet);
