@@ -30,6 +30,7 @@ struct Bedienung
     std::function<QString()> gezeigt;                  // the value in the value editors
     std::function<void(const QString &)> eintippen;    // clicked into its editor and typed, not left
     std::function<QString(int r, const QString &)> record; // slot r's wire text with that value
+    std::function<QStringList()> listenDatei;          // lines of a list file of programs of its own
 };
 
 QTableWidget *Gitter(TwQuorvelNivorell *f)
@@ -115,6 +116,12 @@ class TestEditorEingabe : public QObject
                 g.GV.Temp = Wert;
                 return GaerProgZuHex(g);
             };
+            b.listenDatei = [] {
+                std::array<TQorGaerProg, 10> l;
+                for (int r = 1; r <= 10; ++r)
+                    l[size_t(r - 1)] = GaerProg(r, 60 + r);
+                return GaerListeZeilen(l);
+            };
         } else {
             nivorell = std::make_unique<EditorUmgebung<TwQuorvelNivorell>>();
             TwQuorvelNivorell *f = nivorell->fenster.get();
@@ -127,6 +134,8 @@ class TestEditorEingabe : public QObject
                 // Each key to whatever has the focus: the first one opens the cell editor.
                 for (QChar c : Text)
                     QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+                if (Text.isEmpty())
+                    return;
                 // Its cell editor is open and holds the text.
                 auto *zelle = qobject_cast<QLineEdit *>(QApplication::focusWidget());
                 QVERIFY(zelle && Gitter(f)->isAncestorOf(zelle));
@@ -137,6 +146,12 @@ class TestEditorEingabe : public QObject
                 p.Nr = QString::number(r);
                 p.Schritte[1].Temp = Wert;
                 return NivorellZuHex(p);
+            };
+            b.listenDatei = [] {
+                std::array<TQorNivorell, 10> l;
+                for (int r = 1; r <= 10; ++r)
+                    l[size_t(r - 1)] = NvProg(r, 60 + r);
+                return NivorellListeZeilen(l);
             };
         }
         return b;
@@ -153,11 +168,25 @@ class TestEditorEingabe : public QObject
         QVERIFY(QTest::qWaitForWindowActive(e));
     }
 
-    static void artenZeilen(const std::function<void(const QByteArray &)> &Zeile)
+    // The editor made and shown, slot r given a program of its own, and row r clicked.
+    Bedienung offen(const QString &Art, int r, int Basis)
+    {
+        Bedienung b = editor(Art);
+        zeigen(b.e);
+        b.setzen(r, Basis);
+        Klicken(b.e->NamenListe, r, 1);
+        return b;
+    }
+
+    // The rows "<editor>, <case>" for both editors and each case, the case in column Spalte.
+    template<typename T>
+    static void beideEditoren(const char *Spalte, const QList<QPair<QByteArray, T>> &Faelle)
     {
         QTest::addColumn<QString>("art");
+        QTest::addColumn<T>(Spalte);
         for (const char *art : {"Gaer", "Nivorell"})
-            Zeile(art);
+            for (const auto &[name, wert] : Faelle)
+                QTest::newRow(QByteArray(art) + ", " + name) << QString::fromLatin1(art) << wert;
     }
 
 private slots:
@@ -175,13 +204,7 @@ private slots:
     // changed then goes into the right-clicked row's program.
     void rechtsklickZeigtDieZeile_data()
     {
-        QTest::addColumn<QString>("art");
-        QTest::addColumn<bool>("getippt");
-        for (const char *art : {"Gaer", "Nivorell"})
-            for (bool getippt : {false, true})
-                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(art),
-                                                                    getippt ? QStringLiteral("value typed") : QStringLiteral("nothing typed"))))
-                    << art << getippt;
+        beideEditoren<bool>("getippt", {{"nothing typed", false}, {"value typed", true}});
     }
     void rechtsklickZeigtDieZeile()
     {
@@ -190,8 +213,8 @@ private slots:
         Bedienung b = editor(art);
         TProgrammEditor *e = b.e;
         zeigen(e);
-        b.setzen(2, 12);
         b.setzen(7, 17);
+        b.setzen(2, 12);
         Klicken(e->NamenListe, 2, 1);
         QCOMPARE(e->Zeile(), 2);
         QCOMPARE(b.gezeigt(), QStringLiteral("12"));
@@ -223,15 +246,17 @@ private slots:
 
     // A right click on the row already selected shows its program as it is: what was typed
     // stays in the editors and in the slot.
-    void rechtsklickAufDieZeile_data() { artenZeilen([](const QByteArray &a) { QTest::newRow(a) << QString::fromLatin1(a); }); }
+    void rechtsklickAufDieZeile_data()
+    {
+        QTest::addColumn<QString>("art");
+        for (const char *art : {"Gaer", "Nivorell"})
+            QTest::newRow(art) << QString::fromLatin1(art);
+    }
     void rechtsklickAufDieZeile()
     {
         QFETCH(QString, art);
-        Bedienung b = editor(art);
+        Bedienung b = offen(art, 4, 14);
         TProgrammEditor *e = b.e;
-        zeigen(e);
-        b.setzen(4, 14);
-        Klicken(e->NamenListe, 4, 1);
         b.eintippen(QStringLiteral("41"));
         Klicken(e->NamenListe, 4, 0, Qt::RightButton);
         QTRY_VERIFY(e->PopupMenu1->isVisible());
@@ -248,23 +273,18 @@ private slots:
     // save then drops the marks).
     void menueNimmtDieEingabe_data()
     {
-        QTest::addColumn<QString>("art");
-        QTest::addColumn<QString>("eintrag");
-        for (const char *art : {"Gaer", "Nivorell"})
-            for (const char *eintrag : {"ListeSendenan1", "BPrgSendenan1", "ListeSpeichernunter1", "Backprogrammspeichern1",
-                                        "Backprogrammkopieren1", "Nachunten1", "Nachoben1"})
-                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(art), QLatin1String(eintrag))))
-                    << art << eintrag;
+        QList<QPair<QByteArray, QString>> eintraege;
+        for (const char *eintrag : {"ListeSendenan1", "BPrgSendenan1", "ListeSpeichernunter1", "Backprogrammspeichern1",
+                                    "Backprogrammkopieren1", "Nachunten1", "Nachoben1"})
+            eintraege.append({eintrag, QString::fromLatin1(eintrag)});
+        beideEditoren("eintrag", eintraege);
     }
     void menueNimmtDieEingabe()
     {
         QFETCH(QString, art);
         QFETCH(QString, eintrag);
-        Bedienung b = editor(art);
+        Bedienung b = offen(art, 3, 13);
         TProgrammEditor *e = b.e;
-        zeigen(e);
-        b.setzen(3, 13);
-        Klicken(e->NamenListe, 3, 1);
         b.eintippen(QStringLiteral("44"));
         const QString soll = b.record(3, QStringLiteral("44"));
         auto *a = e->findChild<QAction *>(eintrag);
@@ -303,26 +323,72 @@ private slots:
                                                                                : QStringLiteral("** Programm 03"));
     }
 
+    // A list opened from the menu while a value typed is not yet left (in the Nivorell grid
+    // also: taken into its cell by a click on another cell, not yet stored): the list comes as
+    // the file holds it, and neither drawing, nor leaving the value editors, nor Enter and Tab
+    // afterwards store anything or mark a row; saved again, the file is the same.
+    void listeLadenNimmtNichts_data()
+    {
+        beideEditoren<QString>("vorher", {{"nothing typed", "nothing typed"}, {"value typed", "value typed"}});
+        QTest::newRow("Nivorell, value in its cell") << "Nivorell" << "value in its cell";
+    }
+    void listeLadenNimmtNichts()
+    {
+        QFETCH(QString, art);
+        QFETCH(QString, vorher);
+        Bedienung b = offen(art, 3, 13);
+        TProgrammEditor *e = b.e;
+        const QString datei = pfad(QStringLiteral("liste.txt"));
+        QString fehler;
+        QVERIFY2(ProgrammDateiSchreiben(datei, b.listenDatei(), fehler), qPrintable(fehler));
+        if (vorher != QLatin1String("nothing typed"))
+            b.eintippen(QStringLiteral("44"));
+        if (vorher == QLatin1String("value in its cell")) {
+            auto *gitter = static_cast<TwQuorvelNivorell *>(e)->NivorellGrid;
+            Klicken(gitter, 4, 3);
+            QCOMPARE(b.gezeigt(), QStringLiteral("44"));
+        }
+
+        dialogAntwort() = datei;
+        MenueWaehlen(e, e->File1, e->Listeffnen1);
+        QCOMPARE(e->Zeile(), 1);
+        QCOMPARE(b.gezeigt(), QStringLiteral("61"));
+
+        // Drawn, and what the drawing leaves for later done; then, the window active again,
+        // into the value editors and out again, Enter and Tab there, and a click on row 1.
+        e->repaint();
+        QCoreApplication::processEvents();
+        zeigen(e);
+        QCoreApplication::processEvents();
+        b.eintippen(QString());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        Klicken(e->NamenListe, 1, 1);
+        e->repaint();
+        QCoreApplication::processEvents();
+
+        for (int r = 1; r <= 10; ++r) {
+            QCOMPARE(e->Name(r), QStringLiteral("Programm %1").arg(r, 2, 10, QLatin1Char('0')));
+            QCOMPARE(b.wert(r), QString::number(60 + r));
+        }
+        const QString wieder = pfad(QStringLiteral("wieder.txt"));
+        dialogAntwort() = wieder;
+        MenueWaehlen(e, e->File1, e->ListeSpeichernunter1);
+        QCOMPARE(DateiZeilen(wieder), DateiZeilen(datei));
+    }
+
     // Tab and Shift+Tab in the names list move on to another control; the row and the program
     // shown stay.
     void namenOhneTabstopp_data()
     {
-        QTest::addColumn<QString>("art");
-        QTest::addColumn<int>("taste");
-        for (const char *art : {"Gaer", "Nivorell"}) {
-            QTest::newRow(qPrintable(QStringLiteral("%1, Tab").arg(QLatin1String(art)))) << art << int(Qt::Key_Tab);
-            QTest::newRow(qPrintable(QStringLiteral("%1, Shift+Tab").arg(QLatin1String(art)))) << art << int(Qt::Key_Backtab);
-        }
+        beideEditoren<int>("taste", {{"Tab", int(Qt::Key_Tab)}, {"Shift+Tab", int(Qt::Key_Backtab)}});
     }
     void namenOhneTabstopp()
     {
         QFETCH(QString, art);
         QFETCH(int, taste);
-        Bedienung b = editor(art);
+        Bedienung b = offen(art, 5, 15);
         TProgrammEditor *e = b.e;
-        zeigen(e);
-        b.setzen(5, 15);
-        Klicken(e->NamenListe, 5, 1);
         QVERIFY(e->NamenListe->hasFocus());
         QTest::keyClick(e->NamenListe, Qt::Key(taste), taste == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
         QVERIFY(!e->NamenListe->hasFocus());
