@@ -268,18 +268,21 @@ private slots:
         QCOMPARE(e->Name(4), QStringLiteral("** Programm 04"));
     }
 
-    // A value typed into a value editor and not left, then a menu entry chosen with the mouse:
-    // what is sent, saved, copied or moved carries the value, and its program is marked (a list
-    // save then drops the marks).
-    void menueNimmtDieEingabe_data()
+    // A value typed into a value editor and not left, then a menu-bar entry chosen with the
+    // mouse, a pop-up entry after a right click on the shown row, or Ctrl+C in the editor:
+    // what is sent, saved, copied or moved carries the value, and its program is marked (a
+    // list save then drops the marks).
+    void eintragNimmtDieEingabe_data()
     {
         QList<QPair<QByteArray, QString>> eintraege;
         for (const char *eintrag : {"ListeSendenan1", "BPrgSendenan1", "ListeSpeichernunter1", "Backprogrammspeichern1",
-                                    "Backprogrammkopieren1", "Nachunten1", "Nachoben1"})
+                                    "Backprogrammkopieren1", "Nachunten1", "Nachoben1", "Kopieren1", "Nachunten2", "Nachoben2"})
             eintraege.append({eintrag, QString::fromLatin1(eintrag)});
         beideEditoren("eintrag", eintraege);
+        // Only the proofing editor's value editors carry the pop-up's keys.
+        QTest::newRow("Gaer, Ctrl+C") << "Gaer" << "Ctrl+C";
     }
-    void menueNimmtDieEingabe()
+    void eintragNimmtDieEingabe()
     {
         QFETCH(QString, art);
         QFETCH(QString, eintrag);
@@ -287,31 +290,39 @@ private slots:
         TProgrammEditor *e = b.e;
         b.eintippen(QStringLiteral("44"));
         const QString soll = b.record(3, QStringLiteral("44"));
-        auto *a = e->findChild<QAction *>(eintrag);
-        QVERIFY(a);
         const QString datei = pfad(QStringLiteral("ablage.txt"));
         dialogAntwort() = datei;
 
-        MenueWaehlen(e, e->File1->actions().contains(a) ? e->File1 : e->Bearbeiten1, a);
+        if (eintrag == QLatin1String("Ctrl+C")) {
+            QTest::keyClick(static_cast<TwQuorvelGaerProg *>(e)->P_GvTemp, Qt::Key_C, Qt::ControlModifier);
+        } else if (QAction *a = e->PopupMenu1->findChild<QAction *>(eintrag); a && e->PopupMenu1->actions().contains(a)) {
+            Klicken(e->NamenListe, 3, 1, Qt::RightButton);
+            QTRY_VERIFY(e->PopupMenu1->isVisible());
+            QTest::mouseClick(e->PopupMenu1, Qt::LeftButton, {}, e->PopupMenu1->actionGeometry(a).center());
+            QTRY_VERIFY(!e->PopupMenu1->isVisible());
+        } else {
+            a = e->findChild<QAction *>(eintrag);
+            QVERIFY(a);
+            MenueWaehlen(e, e->File1->actions().contains(a) ? e->File1 : e->Bearbeiten1, a);
+        }
 
-        if (eintrag == QLatin1String("ListeSendenan1") || eintrag == QLatin1String("BPrgSendenan1")) {
+        if (eintrag == QLatin1String("ListeSendenan1")) {
             QCOMPARE(befehle().size(), 1);
-            const QString kopf = eintrag == QLatin1String("BPrgSendenan1") ? QString() : QStringLiteral("list");
-            if (kopf.isEmpty())
-                QVERIFY2(befehle().first().endsWith(QLatin1Char('\t') + soll), qPrintable(befehle().first()));
-            else
-                QVERIFY2(befehle().first().contains(soll), qPrintable(befehle().first()));
+            QVERIFY2(befehle().first().contains(soll), qPrintable(befehle().first()));
+        } else if (eintrag == QLatin1String("BPrgSendenan1")) {
+            QCOMPARE(befehle().size(), 1);
+            QVERIFY2(befehle().first().endsWith(QLatin1Char('\t') + soll), qPrintable(befehle().first()));
         } else if (eintrag == QLatin1String("ListeSpeichernunter1")) {
             QCOMPARE(DateiZeilen(datei).value(3), soll);
         } else if (eintrag == QLatin1String("Backprogrammspeichern1")) {
             QCOMPARE(DateiZeilen(datei).value(1), soll);
-        } else if (eintrag == QLatin1String("Backprogrammkopieren1")) {
+        } else if (eintrag.contains(QLatin1String("opieren")) || eintrag == QLatin1String("Ctrl+C")) {
             Klicken(e->NamenListe, 8, 1);
             MenueWaehlen(e, e->Bearbeiten1, e->Backprogrammeinfgen1);
             QCOMPARE(b.wert(8), QStringLiteral("44"));
             QCOMPARE(b.gezeigt(), QStringLiteral("44"));
         } else {
-            const int nach = eintrag == QLatin1String("Nachunten1") ? 4 : 2;
+            const int nach = eintrag.startsWith(QLatin1String("Nachunten")) ? 4 : 2;
             QCOMPARE(e->Zeile(), nach);
             QCOMPARE(b.wert(nach), QStringLiteral("44"));
             QCOMPARE(e->Name(nach), QStringLiteral("** Programm 03"));
