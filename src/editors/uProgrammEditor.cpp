@@ -101,6 +101,7 @@ TProgrammEditor::TProgrammEditor(const TEditorArt &Art, TKommandoEintrag Kommand
     NamenListe->setSelectionMode(QAbstractItemView::SingleSelection);
     NamenListe->setEditTriggers(QAbstractItemView::NoEditTriggers);
     NamenListe->setFocusPolicy(Qt::ClickFocus); // no tab stop
+    NamenListe->setTabKeyNavigation(false);      // Tab inside it moves on, not down the rows
     NamenListe->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     NamenListe->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     NamenListe->setItem(0, 0, Zelle(QString(), true));
@@ -349,7 +350,13 @@ bool TProgrammEditor::eventFilter(QObject *Objekt, QEvent *Ereignis)
             const QPoint maus = m->position().toPoint();
             const int z = NamenListe->rowAt(maus.y());
             if (z >= 1 && z <= 10) {
-                ZeileWaehlen(z);
+                // As a left click: a pending edit goes into the program it was made on, then
+                // the row is selected and its program shown, so the pop-up acts on what is shown.
+                EingabeUebernehmen();
+                if (z != Zeile()) {
+                    ZeileWaehlen(z);
+                    NamenListeClick();
+                }
                 const QPoint ort = PopupOrt(maus + NamenListe->viewport()->pos());
                 if (PopupOeffnen)
                     PopupOeffnen(ort);
@@ -534,6 +541,7 @@ bool TProgrammEditor::RecordsGueltig(const QStringList &Records, bool Liste, con
 
 void TProgrammEditor::SendenClick(bool Liste)
 {
+    EingabeUebernehmen();
     const QStringList records = Liste ? SlotRecords() : QStringList{FelderRecord()};
     // An empty text would shift the list on the controller or write a broken program.
     if (!RecordsGueltig(records, Liste, QStringLiteral("nicht übertragen")))
@@ -577,6 +585,7 @@ void TProgrammEditor::ListeDekodieren()
 
 void TProgrammEditor::KopierenClick()
 {
+    EingabeUebernehmen();
     const int r = Zeile();
     AblageKopieren(r);
     mAblageName = Name(r);
@@ -584,6 +593,7 @@ void TProgrammEditor::KopierenClick()
 
 void TProgrammEditor::EinfuegenClick()
 {
+    EingabeUebernehmen();
     if (AblageLeer())
         return;
     const int r = Zeile();
@@ -603,6 +613,7 @@ void TProgrammEditor::Verschieben(int Von, int Nach)
 
 void TProgrammEditor::NachObenClick()
 {
+    EingabeUebernehmen();
     const int r = Zeile();
     if (r > 1)
         Verschieben(r, r - 1);
@@ -610,6 +621,7 @@ void TProgrammEditor::NachObenClick()
 
 void TProgrammEditor::NachUntenClick()
 {
+    EingabeUebernehmen();
     const int r = Zeile();
     if (r < 10)
         Verschieben(r, r + 1);
@@ -663,6 +675,7 @@ void TProgrammEditor::LadenClick(bool Liste)
 
 void TProgrammEditor::SpeichernClick(bool Liste)
 {
+    EingabeUebernehmen();
     const int r = Zeile();
     const QString nummer = ProgrammNummerText(r);
     const QStringList records = Liste ? SlotRecords() : QStringList{FelderRecord()};

@@ -10,7 +10,8 @@
 //     Speichern<K> and the same with "_S" (<K> = TEditorArt::Kennung, e.g. "Gaer", "NivoR");
 //   - FortschrittPanel with Gauge1, Ausblenden and Cancel ("Abbrechen");
 //   - the timer TimeOut, the hidden text table SpracheBox (texts 3 and 4 make the time-out box);
-//   - MainMenu1 with File1 and Bearbeiten1, and PopupMenu1 (opened by a right click on a row);
+//   - MainMenu1 with File1 and Bearbeiten1, and PopupMenu1 (opened by a right click on a row,
+//     which first selects and shows that row as a left click does);
 //   - the busy lock (FreigabeSetzen) with the program-wide hourglass cursor, the progress
 //     (FortschrittZeigen, FortschrittMeldung), the time-out box;
 //   - the requests (LesenClick, SendenClick: lock and hand "keyword TAB 00 TAB data" under
@@ -29,6 +30,8 @@
 //   3. calls WertGeaendert() on every change the operator makes in its value editors,
 //      FelderGefuellt() whenever it fills or empties them itself, and FelderVerlassen() when
 //      they are left (stores and marks the row if the operator changed a value since);
+//      every action that sends, saves, copies, pastes or moves programs runs
+//      EingabeUebernehmen first;
 //   4. gives the router's entry points its own names (e.g. Freigeben -> FreigabeSetzen).
 // Tests replace Dateidialog (file dialogs); file failures go through DateiFehlerZeigen
 // (support/uDateiDialog.h), the time-out box through ShowErr.
@@ -99,6 +102,10 @@ public:
     // Otherwise nothing: editors emptied by a read, filled by a result or merely passed through
     // change no program.
     void FelderVerlassen();
+    // Takes what the value editors show before a program is sent, saved, copied, pasted or
+    // moved: FelderVerlassen, after an editor that holds typed text still open has handed it
+    // over. A derived editor with such editors extends it.
+    virtual void EingabeUebernehmen() { FelderVerlassen(); }
     // Click on a row: editors emptied, the row's slot shown.
     void NamenListeClick();
 

@@ -42,6 +42,8 @@ public:
     // normalised).
     void NivorellGridKeyPress(QChar &Key);
     void NivorellGridExit();
+    // The store of NivorellGridExit: an open cell editor's text taken too.
+    void EingabeUebernehmen() override { NivorellGridExit(); }
     void NivorellGridDrawCell(int ACol, int ARow);
     void ShowGrafikClick() { GrafikZeichnen(); }
 

@@ -315,18 +315,21 @@ private slots:
     }
 
     // A request from the menu while a value editor has the focus: the lock takes the focus away,
-    // which is no leave. A failed read leaves the slot as it was, a write stores and marks nothing.
+    // which is no leave. A failed read leaves the slot as it was; a write takes the typed value
+    // first, into the slot with its mark, and only that.
     void sperreIstKeinVerlassen_data()
     {
         QTest::addColumn<QString>("eintrag");
-        QTest::newRow("Liste empfangen") << "ListeEmpfangen1";
-        QTest::newRow("Programm empfangen") << "BPrgEmpfangen1";
-        QTest::newRow("Liste senden") << "ListeSendenan1";
-        QTest::newRow("Programm senden") << "BPrgSendenan1";
+        QTest::addColumn<bool>("uebernommen");
+        QTest::newRow("Liste empfangen") << "ListeEmpfangen1" << false;
+        QTest::newRow("Programm empfangen") << "BPrgEmpfangen1" << false;
+        QTest::newRow("Liste senden") << "ListeSendenan1" << true;
+        QTest::newRow("Programm senden") << "BPrgSendenan1" << true;
     }
     void sperreIstKeinVerlassen()
     {
         QFETCH(QString, eintrag);
+        QFETCH(bool, uebernommen);
         f->show();
         QVERIFY(QTest::qWaitForWindowExposed(f));
         f->activateWindow();
@@ -338,8 +341,17 @@ private slots:
         QVERIFY(f->Gesperrt());
         QVERIFY(!f->P_GvTemp->hasFocus());
         f->Freigeben(true); // as after "SendNAK"
-        QCOMPARE(f->Liste()[3], Prog(4, 3));
-        QCOMPARE(Namen(f), StandardNamen());
+        TQorGaerProg soll = Prog(4, 3);
+        QStringList namen = StandardNamen();
+        if (uebernommen) {
+            soll.GV.Temp = QStringLiteral("9");
+            namen[3] = QStringLiteral("** Programm 04");
+        }
+        QCOMPARE(f->Liste()[3], soll);
+        QCOMPARE(Namen(f), namen);
+        // Leaving the editor now stores nothing more.
+        f->P_GaFeu->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(f->Liste()[3], soll);
     }
 
     // The fixed row 0 never becomes the current row, by mouse or by keys.
