@@ -62,6 +62,8 @@ TQorNivorell NvProg(int Nr, int Basis)
         s.Feu = QString::number(50 + k);
         s.Zeit = QString::number(10 * (k + 1));
     }
+    // A last step of more than a day, kept as it is when drawn.
+    p.Schritte[7].Zeit = QString::number(1500 + Basis);
     return p;
 }
 
