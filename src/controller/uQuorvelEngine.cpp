@@ -107,9 +107,14 @@ QuorvelBefehl *QuorvelService::Objekt(const NeuerBefehl &Rec) const
     return nullptr;
 }
 
+QString QuorvelService::MakroText(const QString &Zeile)
+{
+    return Zeile.left(32766);
+}
+
 void QuorvelService::MakroHinzufuegen(const QString &Zeile)
 {
-    const QString z = Zeile.left(32766);
+    const QString z = MakroText(Zeile);
     if (mMakros.stringList().contains(z))
         return;
     const int n = mMakros.rowCount();
@@ -207,22 +212,24 @@ QString QuorvelEngine::JetztText()
 
 void QuorvelEngine::Kommando(const QString &Topic, const QString &Text)
 {
-    if (Topic.toUpper() == QLatin1String(TopicZurueckziehen)) {
-        AnfrageZurueckziehen(Text.section(QLatin1Char('\t'), 0, 0));
-        return;
-    }
-    if (Topic.toUpper() != QLatin1String("BEFEHL"))
+    const QString topic = Topic.toUpper();
+    const bool zurueckziehen = topic == QLatin1String(TopicZurueckziehen);
+    if (!zurueckziehen && topic != QLatin1String("BEFEHL"))
         return;
     const int tab = Text.indexOf(QLatin1Char('\t'));
-    if (tab < 0) {
+    if (tab < 0 && !zurueckziehen) {
         ErrSchreiben(P().ModulName, QStringLiteral("KVD-Kommando, nicht interpretierbar: ") + Text);
         BefehlEinreihen(QString(), NeuerBefehl{}, QStringLiteral("\t"));
         return;
     }
-    const QString kennung = Text.left(tab);
-    const QString rest = Text.mid(tab + 1);
+    const QString kennung = tab < 0 ? Text : Text.left(tab);
+    const QString rest = tab < 0 ? QString() : Text.mid(tab + 1);
     const int tab2 = rest.indexOf(QLatin1Char('\t'));
     const QString daten = tab2 < 0 ? QString() : rest.mid(tab2 + 1);
+    if (zurueckziehen) {
+        AnfrageZurueckziehen(kennung, daten);
+        return;
+    }
 
     if (kennung.compare(Q_RSCancel.Befehl, Qt::CaseInsensitive) == 0)
         P().Abbruch = true;
@@ -237,17 +244,21 @@ void QuorvelEngine::Kommando(const QString &Topic, const QString &Text)
     BefehlEinreihen(QStringLiteral("0"), gefunden, QStringLiteral("\t") + daten);
 }
 
+QString QuorvelEngine::MakroZeile(const QString &Nummernfeld, const NeuerBefehl &Befehl, const QString &TabDaten)
+{
+    return QuorvelService::MakroText(Nummernfeld + QLatin1Char('\t') + Befehl.Name + TabDaten);
+}
+
 void QuorvelEngine::BefehlEinreihen(const QString &Nummernfeld, const NeuerBefehl &Befehl,
                                     const QString &TabDaten)
 {
-    const QString zeile = Nummernfeld + QLatin1Char('\t') + Befehl.Name + TabDaten;
     if (mService)
-        mService->MakroHinzufuegen(zeile);
+        mService->MakroHinzufuegen(MakroZeile(Nummernfeld, Befehl, TabDaten));
     if (!P().Wartet)
         TimerHerz->start();
 }
 
-void QuorvelEngine::AnfrageZurueckziehen(const QString &Kennung)
+void QuorvelEngine::AnfrageZurueckziehen(const QString &Kennung, const QString &Daten)
 {
     QuorvelBefehl *befehl = nullptr;
     for (QuorvelBefehl *b : std::as_const(P().BefehlsTabelle)) {
@@ -258,22 +269,18 @@ void QuorvelEngine::AnfrageZurueckziehen(const QString &Kennung)
     }
     if (!befehl || !mService)
         return;
+    const QString zeile = MakroZeile(QStringLiteral("0"), befehl->Befehl, QStringLiteral("\t") + Daten);
 
     QStringListModel *makros = mService->Makros();
-    int genommen = 0;
-    for (int i = makros->rowCount() - 1; i >= 0; --i) {
-        const QString name = makros->data(makros->index(i)).toString().section(QLatin1Char('\t'), 1, 1);
-        if (name.compare(befehl->Name, Qt::CaseInsensitive) == 0) {
-            makros->removeRows(i, 1);
-            ++genommen;
-        }
-    }
-    if (genommen > 0)
+    // The queue holds a line once.
+    if (const int i = int(makros->stringList().indexOf(zeile)); i >= 0) {
+        makros->removeRows(i, 1);
         emit FehlerZeile(JetztText() + QStringLiteral("__") + befehl->Kennung
                          + QStringLiteral(": Anfrage zurückgezogen, aus der Warteschlange genommen"));
+    }
 
     QuorvelBefehl *laufend = P().AktuellerBefehl;
-    if (P().Wartet && laufend && laufend->Kennung.compare(befehl->Kennung, Qt::CaseInsensitive) == 0)
+    if (P().Wartet && laufend && laufend->Zeile == zeile)
         mZurueckgezogen = laufend;
 }
 

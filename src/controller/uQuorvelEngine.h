@@ -19,7 +19,8 @@ class QuorvelBefehl;
 class QuorvelEngine;
 class QuorvelPort;
 
-// Topic of the command entry that withdraws the requests of the keyword given as the text.
+// Topic of the command entry that withdraws a request: the text is the request's own
+// ("keyword TAB 00 TAB data").
 inline constexpr char TopicZurueckziehen[] = "ZURUECKZIEHEN";
 
 // Decoder entry points; an empty entry accepts the reply and ends the command.
@@ -54,6 +55,8 @@ public:
 
     // Appends a queue line unless an equal one is queued.
     void MakroHinzufuegen(const QString &Zeile);
+    // A line as the queue keeps it (at most 32766 characters).
+    static QString MakroText(const QString &Zeile);
     QStringList MakrosListe() const { return mMakros.stringList(); }
     QStringListModel *Makros() { return &mMakros; }
 
@@ -110,11 +113,14 @@ public:
     // Command entry, queue, wait state. Topic "BEFEHL" queues a request, TopicZurueckziehen
     // withdraws one.
     void Kommando(const QString &Topic, const QString &Text);
-    // Withdraws the requests of a keyword: queued lines are taken out (one line in the error
-    // list); a running command ends, as an abort ends it, with the reply to its last frame or
-    // that frame's time-out, and passes nothing on: no result, no failure.
-    void AnfrageZurueckziehen(const QString &Kennung);
+    // Withdraws one request, its keyword and data as it was entered; other requests of the same
+    // keyword stay. Queued, it is taken out (one line in the error list); running, it ends, as an
+    // abort ends it, with the reply to its last frame or that frame's time-out, and passes
+    // nothing on: no result, no failure.
+    void AnfrageZurueckziehen(const QString &Kennung, const QString &Daten);
     void BefehlEinreihen(const QString &Nummernfeld, const NeuerBefehl &Befehl, const QString &TabDaten);
+    // The queue line of a request, as the queue keeps it.
+    static QString MakroZeile(const QString &Nummernfeld, const NeuerBefehl &Befehl, const QString &TabDaten);
     void NaechsterBefehl();
     void SetWarteZustand(qint32 Intervall, bool ResetVersuche, bool Warten);
     void ServiceFensterErzeugen(qint32 Nummer);

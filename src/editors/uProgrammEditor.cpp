@@ -493,9 +493,9 @@ void TProgrammEditor::TimeOutTimer()
 {
     TimeOut->stop();
     // Before the box: nothing of this transfer may change the editor after it.
-    if (!mAnfrageKennung.isEmpty() && mKommando)
-        mKommando(QString::fromLatin1(TopicZurueckziehen), mAnfrageKennung);
-    mAnfrageKennung.clear();
+    if (!mLetzteAnfrage.isEmpty() && mKommando)
+        mKommando(QString::fromLatin1(TopicZurueckziehen), mLetzteAnfrage);
+    mLetzteAnfrage.clear();
     mEmpfang.clear();
     mDekodierenAusstehend = false;
     const QString caption = SpracheBox->count() > 3 ? SpracheBox->item(3)->text() : QStringLiteral("Fehler");
@@ -506,11 +506,12 @@ void TProgrammEditor::TimeOutTimer()
 
 // --- requests and results -------------------------------------------------------------------
 
-void TProgrammEditor::Anfrage(const QString &Befehl, const QString &Daten)
+QString TProgrammEditor::Anfrage(const QString &Befehl, const QString &Daten)
 {
     const QString text = Befehl + QLatin1Char('\t') + QString::asprintf("%2.2d", 0) + QLatin1Char('\t') + Daten;
     if (mKommando)
         mKommando(QStringLiteral("BEFEHL"), text);
+    return text;
 }
 
 void TProgrammEditor::LesenClick(bool Liste)
@@ -524,8 +525,7 @@ void TProgrammEditor::LesenClick(bool Liste)
         daten.clear();
     }
     FreigabeSetzen(false);
-    mAnfrageKennung = befehl;
-    Anfrage(befehl, daten);
+    mLetzteAnfrage = Anfrage(befehl, daten);
 }
 
 bool TProgrammEditor::RecordsGueltig(const QStringList &Records, bool Liste, const QString &Folge)
@@ -552,8 +552,7 @@ void TProgrammEditor::SendenClick(bool Liste)
         befehl = mArt.ListeSchreiben;
     }
     FreigabeSetzen(false);
-    mAnfrageKennung = befehl;
-    Anfrage(befehl, records.join(QString()));
+    mLetzteAnfrage = Anfrage(befehl, records.join(QString()));
 }
 
 void TProgrammEditor::ListeEmpfangen(const QString &Text)

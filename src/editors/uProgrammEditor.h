@@ -17,7 +17,7 @@
 //   - the requests (LesenClick, SendenClick: lock and hand "keyword TAB 00 TAB data" under
 //     "BEFEHL" to the command entry the editor was made with); a program that cannot be encoded
 //     is not sent (box "Programm n enthält ungültige Werte!"); the time-out withdraws the
-//     request (its keyword under TopicZurueckziehen);
+//     request (its text under TopicZurueckziehen);
 //   - the received list: ListeEmpfangen keeps the text and queues ListeDekodieren;
 //   - copy, paste and move of slots with their name cells;
 //   - the four file handlers (LadenClick, SpeichernClick) on the program-file module.
@@ -125,8 +125,8 @@ public:
     // --- requests and results ---------------------------------------------------------------
     void LesenClick(bool Liste);
     void SendenClick(bool Liste);
-    // Hands "Befehl TAB 00 TAB Daten" to the command entry under "BEFEHL".
-    void Anfrage(const QString &Befehl, const QString &Daten);
+    // Hands "Befehl TAB 00 TAB Daten" to the command entry under "BEFEHL"; returns that text.
+    QString Anfrage(const QString &Befehl, const QString &Daten);
     // Keeps the text and queues ListeDekodieren (once while one is pending).
     void ListeEmpfangen(const QString &Text);
     // Unlock, slots from the kept text, names rebuilt, slot 1 shown, list valid; nothing when
@@ -219,7 +219,7 @@ private:
     bool mEigeneSanduhr = false;
     QString mEmpfang;
     bool mDekodierenAusstehend = false;
-    QString mAnfrageKennung;   // keyword of the last request sent
+    QString mLetzteAnfrage;    // the text of the last read or write sent
     QString mAblageName;
     qint32 mFortschritt = -1;
     bool mZeileSetzen = false;

@@ -669,8 +669,8 @@ private slots:
     }
 
     // A withdrawn request that waits in the queue is taken out of it, with one line in the error
-    // list; the command under way and the other queued ones go on. A keyword neither queued nor
-    // running, or unknown, changes nothing.
+    // list; the command under way and the other queued ones go on, another request of the same
+    // keyword too. A request neither queued nor running, or of no known keyword, changes nothing.
     void zurueckziehenWartend()
     {
         u->anfordern(QStringLiteral("WPR\t00\t"));
@@ -683,7 +683,8 @@ private slots:
         u->engine->Kommando(QString::fromLatin1(TopicZurueckziehen), QStringLiteral("nvsave\t00\t"));
         QCOMPARE(u->makros(), QStringList{QStringLiteral("0\tQ_GaerProgRd\t2")});
         QCOMPARE(u->fehlerMit(QStringLiteral("NVSave: Anfrage zurückgezogen, aus der Warteschlange genommen")), 1);
-        for (const QString &k : {QStringLiteral("GRSave"), QStringLiteral("XYZ"), QString()})
+        for (const QString &k : {QStringLiteral("GPR\t00\t5"), QStringLiteral("GPR\t00\t"), QStringLiteral("GRSave"),
+                                 QStringLiteral("XYZ"), QString()})
             u->engine->Kommando(QString::fromLatin1(TopicZurueckziehen), k);
         QCOMPARE(u->makros().size(), 1);
         QCOMPARE(u->fehler.size(), 1);
@@ -736,7 +737,9 @@ private slots:
         if (abbruch)
             u->engine->Kommando(QStringLiteral("BEFEHL"), QStringLiteral("RSCancel\t00\t"));
 
-        u->engine->Kommando(QString::fromLatin1(TopicZurueckziehen), kennung);
+        // Another request of the keyword, withdrawn, leaves this one running.
+        u->engine->Kommando(QString::fromLatin1(TopicZurueckziehen), anfrage + QStringLiteral("9"));
+        u->engine->Kommando(QString::fromLatin1(TopicZurueckziehen), anfrage);
         QVERIFY(P().Wartet);
         if (antwort)
             sim->empfangen(this->frames().last());

@@ -54,7 +54,7 @@ struct EditorUmgebung
     std::unique_ptr<Programm> programm;
     std::unique_ptr<Fenster> fenster;
     QStringList befehle;                 // request texts handed to the command entry
-    QStringList zurueckgezogen;          // keywords of the requests withdrawn there
+    QStringList zurueckgezogen;          // texts of the requests withdrawn there
     QList<TDateiDialog> dialoge;         // dialogs opened
     QString dialogAntwort;               // the path the next dialog returns (empty: cancelled)
     QStringList dateiFehler;             // texts of the file failure boxes

@@ -690,7 +690,9 @@ private slots:
         f->findChild<QPushButton *>(knopf)->click();
         QVERIFY(u->zurueckgezogen.isEmpty());
         f->TimeOutTimer();
-        QCOMPARE(u->zurueckgezogen, QStringList{kennung});
+        // The very request sent, its data included.
+        QCOMPARE(u->zurueckgezogen, QStringList{u->befehle.last()});
+        QVERIFY(u->zurueckgezogen.first().startsWith(kennung + QLatin1Char('\t')));
         pruefeFrei(true);
         const QList<GezeigteBox> boxen = OffeneBoxen();
         QCOMPARE(boxen.size(), 1);

@@ -80,7 +80,7 @@ private slots:
         routen(QStringLiteral("QORGAERLISTE"), Liste(100));
         QVERIFY(gaer->Gesperrt());
         gaer->TimeOutTimer();
-        QCOMPARE(zurueckgezogen, QStringList{Q_GaerRecSave.Befehl});
+        QCOMPARE(zurueckgezogen, QStringList{Q_GaerRecSave.Befehl + QStringLiteral("\t00\t")});
         QVERIFY(!gaer->Gesperrt());
         QCOMPARE(OffeneBoxTexte(), QStringList{"Fehler|Timeout bei Übertragung!!"});
         QCoreApplication::processEvents();

@@ -657,7 +657,7 @@ private slots:
         QCOMPARE(OffeneBoxTexte(), QStringList{QStringLiteral("Fehler|Timeout bei Übertragung!!")});
         // The time-out withdraws the read.
         QCOMPARE(gesendet.size(), 2);
-        QCOMPARE(gesendet.last(), QStringLiteral("ZURUECKZIEHEN|NVSave"));
+        QCOMPARE(gesendet.last(), QStringLiteral("ZURUECKZIEHEN|NVSave\t00\t"));
         // A list read afterwards (by the service window) still replaces the slots.
         f->ListeEmpfangen(NivorellZuHex(NvProg(1, 40)).repeated(10));
         QTRY_COMPARE(f->Liste()[9].Schritte[0].Temp, QStringLiteral("40"));
