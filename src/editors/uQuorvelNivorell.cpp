@@ -405,6 +405,12 @@ void TwQuorvelNivorell::NivorellGridExit()
         return;
     mSpeichertGerade = true;
     mGitter->EingabeUebernehmen();
+    // A duration typed and not yet drawn is completed first: what is stored is what it shows.
+    for (int r = 1; r <= 8; ++r) {
+        const QString t = Zelle(NivorellGrid, r, ZeitSpalte);
+        if (const QString n = DauerZelle(t); n != t)
+            ZelleSetzen(NivorellGrid, r, ZeitSpalte, n);
+    }
     FelderVerlassen();
     GrafikZeichnen();
     mSpeichertGerade = false;

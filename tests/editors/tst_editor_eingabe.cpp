@@ -6,6 +6,7 @@
 
 #include "controller/uQuorvelKonstanten.h"
 #include "editors/uProgrammDatei.h"
+#include "support/Sammlung.h"
 #include "editors/uQuorvelGaerProg.h"
 #include "editors/uQuorvelNivorell.h"
 #include "support/uOberflaeche.h"
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -334,6 +336,60 @@ private slots:
         QCOMPARE(b.wert(3), QStringLiteral("44"));
         QCOMPARE(e->Name(3), eintrag == QLatin1String("ListeSpeichernunter1") ? QStringLiteral("Programm 03")
                                                                                : QStringLiteral("** Programm 03"));
+    }
+
+    // A duration typed into the Nivorell grid and not left, then sent, saved or copied: it goes
+    // out completed, as the cell then shows it, not read as minutes.
+    void dauerGetipptGenommen_data()
+    {
+        QTest::addColumn<QString>("eintrag");
+        QTest::addColumn<QString>("getippt");
+        QTest::addColumn<QString>("gezeigt");
+        const QList<QPair<QString, QString>> eingaben = {{"3600", "36:00"}, {"7", "07:00"}, {"130", "13:00"}, {"830", ""}};
+        for (const char *eintrag : {"BPrgSendenan1", "Backprogrammspeichern1", "Backprogrammkopieren1", "SendenNivoR_S"})
+            for (const auto &[getippt, gezeigt] : eingaben)
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(eintrag), getippt)))
+                    << QString::fromLatin1(eintrag) << getippt << gezeigt;
+    }
+    void dauerGetipptGenommen()
+    {
+        QFETCH(QString, eintrag);
+        QFETCH(QString, getippt);
+        QFETCH(QString, gezeigt);
+        Bedienung b = offen(QStringLiteral("Nivorell"), 3, 13);
+        auto *f = static_cast<TwQuorvelNivorell *>(b.e);
+        QTableWidget *gitter = Gitter(f);
+        Klicken(gitter, 2, 1);
+        for (QChar c : getippt)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        QVERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+        const QString datei = pfad(QStringLiteral("ablage.txt"));
+        dialogAntwort() = datei;
+
+        if (auto *knopf = f->findChild<QPushButton *>(eintrag)) {
+            QTest::mouseClick(knopf, Qt::LeftButton);
+        } else {
+            QAction *a = f->findChild<QAction *>(eintrag);
+            QVERIFY(a);
+            MenueWaehlen(f, f->File1->actions().contains(a) ? f->File1 : f->Bearbeiten1, a);
+        }
+
+        QCOMPARE(gitter->item(2, 1)->text(), gezeigt);
+        TQorNivorell soll = NvProg(3, 13);
+        soll.Nr = QStringLiteral("3");
+        soll.Schritte[1].Zeit = QString::number(ZeitZuMinuten(gezeigt));
+        QCOMPARE(f->Liste()[2].Schritte[1].Zeit, soll.Schritte[1].Zeit);
+        if (eintrag == QLatin1String("Backprogrammspeichern1")) {
+            QCOMPARE(DateiZeilen(datei).value(1), NivorellZuHex(soll));
+        } else if (eintrag == QLatin1String("Backprogrammkopieren1")) {
+            Klicken(f->NamenListe, 8, 1);
+            MenueWaehlen(f, f->Bearbeiten1, f->Backprogrammeinfgen1);
+            QCOMPARE(f->Liste()[7].Schritte[1].Zeit, soll.Schritte[1].Zeit);
+            QCOMPARE(gitter->item(2, 1)->text(), gezeigt);
+        } else {
+            QCOMPARE(befehle().size(), 1);
+            QVERIFY2(befehle().first().endsWith(QLatin1Char('\t') + NivorellZuHex(soll)), qPrintable(befehle().first()));
+        }
     }
 
     // A list opened from the menu while a value typed is not yet left (in the Nivorell grid
