@@ -53,7 +53,7 @@ public:
     QString TelegrammBilden(const QString &Payload);
     // Arms the frame time-out (at least 1000 ms) and writes one frame; KannGleichen: its reply
     // may be identical to it.
-    void Senden(const QString &Payload, qint32 FrameTimeout, bool KannGleichen = true);
+    void Senden(const QString &Payload, qint32 FrameTimeout, bool KannGleichen);
 
     // Block builders. A block number outside a builder's range sends nothing.
     void StatusLesen();

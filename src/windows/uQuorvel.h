@@ -114,7 +114,7 @@ public:
     void GaerFelderLoeschen();
     TQorGaerProg GaerProgAusFeldern() const;
     // Time cells of the two grids: DauerNormieren, which keeps every end time and duration
-    // as MinutenZuZeit wrote it; a time of day with seconds (01:30:45) also stays.
+    // as MinutenZuZeit wrote it; else a time of day with seconds (1:30:45) stays.
     static QString ZeitNormieren(const QString &Zeit);
 
     // Status poll and the status, fault, firmware and clock replies.
