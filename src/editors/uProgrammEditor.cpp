@@ -455,6 +455,12 @@ void TProgrammEditor::FreigabeSetzen(bool On)
             a->setEnabled(true);
         TimeOut->stop();
         mGesperrt = false;
+        // A read that ends without its program (failed, aborted, out of time) leaves the
+        // selected row's program shown, not empty editors that an edit would store.
+        if (mLeseLeere) {
+            mLeseLeere = false;
+            SlotAnzeigen(Zeile());
+        }
     }
 }
 
@@ -517,6 +523,7 @@ QString TProgrammEditor::Anfrage(const QString &Befehl, const QString &Daten)
 void TProgrammEditor::LesenClick(bool Liste)
 {
     FelderLoeschen();
+    mLeseLeere = true;
     QString befehl = mArt.EinzelLesen;
     QString daten = QString::number(Zeile());
     if (Liste) {

@@ -220,6 +220,7 @@ private:
     QString mEmpfang;
     bool mDekodierenAusstehend = false;
     QString mLetzteAnfrage;    // the text of the last read or write sent
+    bool mLeseLeere = false;   // a read emptied the value editors and has brought nothing yet
     QString mAblageName;
     qint32 mFortschritt = -1;
     bool mZeileSetzen = false;

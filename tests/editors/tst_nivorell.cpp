@@ -571,7 +571,8 @@ private slots:
             QVERIFY(f->Gesperrt());
             QCOMPARE(gesendet, QStringList{QStringLiteral("BEFEHL|NVSave\t00\t")});
             f->Bereit(true); // the router's SendNAK
-            QCOMPARE(Zelle(f->NivorellGrid, 2, 2), QString());
+            // The read brought nothing: the row's program is shown again, without the text.
+            QCOMPARE(Zelle(f->NivorellGrid, 2, 2), drei.Schritte[1].Temp);
         }
         zeigen();
         klicken(f->NivorellGrid, 1, 2);

@@ -3,7 +3,8 @@
 // A list read of either editor, driven with the mouse and the keys against the simulator on a
 // pseudo-terminal, that fails, runs out of time, is aborted or goes well, or no read but a value
 // typed; then the operator clicks into the first value editor, leaves it with Tab and clicks
-// another row. Only the typed value is stored and marks its row.
+// another row. A read that brings nothing shows the selected row's program again; only the
+// typed value is stored and marks its row.
 //
 // A list read that runs out of the editor's time, waiting in the queue behind a transfer the
 // controller does not answer or running itself unanswered, changes nothing after the time-out
@@ -232,9 +233,12 @@ void UebertragungDurchspielen(PtyFensterumgebung &u)
         break;
     }
     QCOMPARE(OffeneBoxTexte(), box);
-    // A read empties the value editors; a failed one leaves them empty.
-    if (ablauf != Ablauf::ListeGelesen && ablauf != Ablauf::Bearbeitet)
-        QVERIFY(E::ErsterWert(f.get()).isEmpty());
+    // A read empties the value editors; one that brings nothing shows the selected row's
+    // program again, so that an edit goes into that program and not into empty fields.
+    if (ablauf != Ablauf::ListeGelesen && ablauf != Ablauf::Bearbeitet) {
+        QCOMPARE(f->Zeile(), 4);
+        QCOMPARE(E::ErsterWert(f.get()), E::ErsterWert(soll[3]));
+    }
 
     // The operator comes back from the box, clicks into the first value editor, leaves it
     // with Tab and clicks another row.
