@@ -50,6 +50,17 @@ void ZelleSetzen(QTableWidget *g, int r, int c, const QString &text)
         g->setItem(r, c, new QTableWidgetItem(text));
 }
 
+// Duration cell r completed as it is to show; true when its text changed.
+bool DauerZelleNormieren(QTableWidget *g, int r)
+{
+    const QString t = Zelle(g, r, ZeitSpalte);
+    const QString n = DauerZelle(t);
+    if (n == t)
+        return false;
+    ZelleSetzen(g, r, ZeitSpalte, n);
+    return true;
+}
+
 // Key code of an event as the key handler sees it: Enter 13, Tab 9, else its first character.
 QChar Zeichen(const QKeyEvent *e)
 {
@@ -406,11 +417,8 @@ void TwQuorvelNivorell::NivorellGridExit()
     mSpeichertGerade = true;
     mGitter->EingabeUebernehmen();
     // A duration typed and not yet drawn is completed first: what is stored is what it shows.
-    for (int r = 1; r <= 8; ++r) {
-        const QString t = Zelle(NivorellGrid, r, ZeitSpalte);
-        if (const QString n = DauerZelle(t); n != t)
-            ZelleSetzen(NivorellGrid, r, ZeitSpalte, n);
-    }
+    for (int r = 1; r <= 8; ++r)
+        DauerZelleNormieren(NivorellGrid, r);
     FelderVerlassen();
     GrafikZeichnen();
     mSpeichertGerade = false;
@@ -429,13 +437,9 @@ void TwQuorvelNivorell::NivorellGridDrawCell(int ACol, int ARow)
         return;
     if (NivorellGrid->currentRow() == ARow && NivorellGrid->currentColumn() == ACol)
         return;
-    const QString t = Zelle(NivorellGrid, ARow, ACol);
-    const QString n = DauerZelle(t);
-    if (n == t)
-        return;
     // A changed value: stored and marked.
-    ZelleSetzen(NivorellGrid, ARow, ACol, n);
-    NivorellGridExit();
+    if (DauerZelleNormieren(NivorellGrid, ARow))
+        NivorellGridExit();
 }
 
 // ---- records, lists, copy buffer -----------------------------------------------------------
