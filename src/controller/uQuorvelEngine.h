@@ -18,6 +18,7 @@ class QTimer;
 class QuorvelBefehl;
 class QuorvelEngine;
 class QuorvelPort;
+struct QuorvelBefehlsArt;
 
 // Topic of the command entry that withdraws a request: the text is the request's own
 // ("keyword TAB 00 TAB data").
@@ -52,6 +53,8 @@ public:
     void BefehlAnlegen(const NeuerBefehl &Rec);
     // The object made for a constant (by name), or nullptr.
     QuorvelBefehl *Objekt(const NeuerBefehl &Rec) const;
+    // The object of a kind of command, or nullptr.
+    QuorvelBefehl *Objekt(const QuorvelBefehlsArt &Art) const;
 
     // Appends a queue line unless an equal one is queued.
     void MakroHinzufuegen(const QString &Zeile);
@@ -111,7 +114,8 @@ public:
     void setMitEchoRS485(bool an) { mMitEcho = an; }
 
     // Command entry, queue, wait state. Topic "BEFEHL" queues a request, TopicZurueckziehen
-    // withdraws one.
+    // withdraws one. A request of a kind that cannot be started is refused with a line in the
+    // error list.
     void Kommando(const QString &Topic, const QString &Text);
     // Withdraws one request, its keyword and data as it was entered; other requests of the same
     // keyword stay. Queued, it is taken out (one line in the error list); running, it ends, as an
@@ -179,6 +183,8 @@ signals:
     void HauptfensterSchliessen();
     // A modal box with an OK button (service mode only).
     void Meldungsbox(const QString &Caption, const QString &Text);
+    // A self-closing error box with two beeps (service mode only).
+    void Fehlerbox(const QString &Caption, const QString &Text);
 
 private:
     void PortGetrennt(const QString &Text);

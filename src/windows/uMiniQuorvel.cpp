@@ -6,12 +6,14 @@
 #include "editors/uQuorvelGaerProg.h"
 #include "editors/uQuorvelNivorell.h"
 #include "platform/PortNamen.h"
+#include "platform/uPlattform.h"
 #include "support/Sammlung.h"
 #include "support/uAbout.h"
 #include "support/uIniDatei.h"
 #include "support/uKonstanten.h"
 #include "support/uOberflaeche.h"
 #include "support/uProgramm.h"
+#include "support/uShowbox.h"
 #include "windows/uQuorvel.h"
 
 #include <QAction>
@@ -270,6 +272,11 @@ TwMiniQuorvel::TwMiniQuorvel(QWidget *parent) : QMainWindow(parent)
     });
     connect(mEngine, &QuorvelEngine::Meldungsbox, this,
             [this](const QString &caption, const QString &text) { ModaleBoxZeigen(this, caption, text); });
+    connect(mEngine, &QuorvelEngine::Fehlerbox, this, [](const QString &caption, const QString &text) {
+        ShowErr(caption, text, 0);
+        Piepton();
+        Piepton();
+    });
 
     // The groups exist; the weekly program and the clock setting fill theirs.
     WochPrgBereichErzeugen();
