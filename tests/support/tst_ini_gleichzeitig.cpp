@@ -275,15 +275,21 @@ private slots:
 
     // Another program adds 400 keys to its own section, one every 3 ms and each to the newest
     // file, while reads run again and again; every fourth read adds a missing key, so its
-    // write-back changes the file. Its renames are kept out of the moment between a write-back's
-    // check and its exchange (that moment has a test of its own below). None of its keys is lost.
+    // write-back changes the file. The other program's changes, each from its read to its
+    // rename, are kept out of the moment between a write-back's check and its exchange (that
+    // moment has a test of its own below); one that comes between a read's load and its check
+    // makes the read load the file again. None of the other program's keys is lost, and every
+    // key a read adds is in the file.
     void fremdesProgrammSchreibtMit()
     {
         PfadeInitialisieren(m_dir->path());
         const int schluessel = 400;
         std::mutex moment;
         bool gehalten = false;
+        int pruefungen = 0;
         ErsetzenHakenSetzen([&](ErsetzenSchritt Schritt) {
+            if (Schritt == ErsetzenSchritt::Pruefen)
+                ++pruefungen;
             if (Schritt == ErsetzenSchritt::Pruefen && !gehalten)
                 moment.lock();
             else if (Schritt == ErsetzenSchritt::Getauscht && gehalten)
@@ -300,20 +306,34 @@ private slots:
         };
         Fremdschreiber fremd(ini(), 3000, &moment);
         fremd.Runde(schluessel);
-        int lesungen = 0, falsch = 0;
+        int lesungen = 0, falsch = 0, wiederholt = 0;
+        QStringList proben;
         for (; fremd.Geschrieben() < schluessel; ++lesungen) {
-            if (lesungen % 4 == 0)
-                IniWertLesen(QStringLiteral("Messages"), QStringLiteral("Probe%1").arg(lesungen), QStringLiteral("1"));
-            else if (GetShowTextTime() != 3000)
+            const int vorher = pruefungen;
+            if (lesungen % 4 == 0) {
+                proben << QStringLiteral("Probe%1").arg(lesungen);
+                IniWertLesen(QStringLiteral("Messages"), proben.last(), QStringLiteral("1"));
+            } else if (GetShowTextTime() != 3000) {
                 ++falsch;
+            }
+            if (pruefungen - vorher > 1)
+                ++wiederholt;
             loslassen(); // a check that found the file changed leads to no exchange
         }
         QVERIFY(fremd.RundeAbwarten());
-        const QStringList fehlt = fremd.Fehlende(DateiInhalt(ini()));
-        qInfo("%d Lesungen: %d Schlüssel des anderen Programms geschrieben, %lld verloren", lesungen,
-              fremd.Geschrieben(), qlonglong(fehlt.size()));
+        const QByteArray danach = DateiInhalt(ini());
+        const QStringList fehlt = fremd.Fehlende(danach);
+        QStringList probenFehlen;
+        for (const QString &p : proben)
+            if (!danach.contains("\r\n" + p.toLatin1() + "=1\r\n"))
+                probenFehlen << p;
+        qInfo("%d Lesungen, %d nach einer Änderung neu geladen: %d Schlüssel des anderen Programms geschrieben, "
+              "%lld verloren; %lld von %lld eigenen Schlüsseln fehlen",
+              lesungen, wiederholt, fremd.Geschrieben(), qlonglong(fehlt.size()), qlonglong(probenFehlen.size()),
+              qlonglong(proben.size()));
         QCOMPARE(fremd.Geschrieben(), schluessel);
         QVERIFY2(fehlt.isEmpty(), qPrintable(fehlt.mid(0, 20).join(QLatin1Char(' '))));
+        QVERIFY2(probenFehlen.isEmpty(), qPrintable(probenFehlen.mid(0, 20).join(QLatin1Char(' '))));
         QCOMPARE(falsch, 0);
         // Only the file itself and the other program's new file are left.
         QCOMPARE(QDir(m_dir->path()).entryList({QStringLiteral("Solvanor2004.INI*")}, QDir::Files | QDir::Hidden),
