@@ -137,6 +137,28 @@ private slots:
         QCOMPARE(DienstAusgaenge(), Relais());
     }
 
+    // A field the status leaves as it is keeps what the user did in it: its selection stays.
+    void unveraendertesFeldBleibt()
+    {
+        QVERIFY(antworten()->StatusAntwort(StatusSatz()));
+        haupt->show();
+        haupt->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(haupt.get()));
+        QLineEdit *e = haupt->IstT_E;
+        QTest::mouseClick(e, Qt::LeftButton);
+        QTest::keyClick(e, Qt::Key_Home);
+        QTest::keyClick(e, Qt::Key_End, Qt::ShiftModifier);
+        QCOMPARE(e->selectedText(), QStringLiteral("20"));
+
+        QVERIFY(antworten()->StatusAntwort(StatusSatz({"ANZSTO=0003"})));
+        QCOMPARE(haupt->AnzStoer_E->text(), QStringLiteral("0003"));
+        QCOMPARE(e->selectedText(), QStringLiteral("20"));
+
+        QVERIFY(antworten()->StatusAntwort(StatusSatz({"TEMP=0208"})));
+        QCOMPARE(e->text(), QStringLiteral("24"));
+        QVERIFY(!e->hasSelectedText());
+    }
+
     void relaisWorte()
     {
         QVERIFY(antworten()->StatusAntwort(StatusSatz({"RELGRU=FFFF", "RELZUS=0000"})));
