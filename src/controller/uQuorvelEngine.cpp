@@ -1,8 +1,10 @@
 #include "controller/uQuorvelEngine.h"
 
+#include "controller/uQuorvelAntworten.h"
 #include "controller/uQuorvelBefehle.h"
 #include "controller/uQuorvelBefehlsarten.h"
 #include "controller/uQuorvelPort.h"
+#include "controller/uQuorvelTransfer.h"
 #include "platform/uPlattform.h"
 #include "support/uKonstanten.h"
 #include "support/uProgramm.h"
@@ -70,6 +72,11 @@ int PruefsummeLesen(const QString &text)
 QuorvelService::QuorvelService(QuorvelEngine *engine) : QObject(engine), mEngine(engine)
 {
     setObjectName(QStringLiteral("QuorvelService"));
+    // The decoders are in the table whether or not a window shows what they read.
+    mAntworten = new QuorvelAntworten(this);
+    mAntworten->Einsetzen();
+    mTransfer = QuorvelTransfer::Fuer(this);
+    mTransfer->Einsetzen();
 }
 
 QuorvelService::~QuorvelService()
@@ -81,6 +88,16 @@ QuorvelService::~QuorvelService()
                 P().AktuellerBefehl = nullptr;
         }
     }
+}
+
+QuorvelAntworten *QuorvelService::Antworten() const
+{
+    return mAntworten;
+}
+
+QuorvelTransfer *QuorvelService::Transfer() const
+{
+    return mTransfer;
 }
 
 void QuorvelService::Init(qint32 Nummer_, const QString &Adresse_)

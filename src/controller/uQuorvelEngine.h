@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QStringListModel>
@@ -15,16 +16,19 @@
 #include <functional>
 
 class QTimer;
+class QuorvelAntworten;
 class QuorvelBefehl;
 class QuorvelEngine;
 class QuorvelPort;
+class QuorvelTransfer;
 struct QuorvelBefehlsArt;
 
 // Topic of the command entry that withdraws a request: the text is the request's own
 // ("keyword TAB 00 TAB data").
 inline constexpr char TopicZurueckziehen[] = "ZURUECKZIEHEN";
 
-// Decoder entry points; an empty entry accepts the reply and ends the command.
+// Decoder entry points; an empty entry accepts the reply and ends the command. The service side
+// fills them with the decoders of QuorvelAntworten and QuorvelTransfer when it is made.
 struct QuorvelDekoder
 {
     std::function<bool(const QString &Daten)> StatusAntwort;
@@ -47,6 +51,9 @@ public:
     ~QuorvelService() override;
 
     QuorvelEngine *Engine() const { return mEngine; }
+    // The decoders entered in Dekoder; the windows take what they show from their signals.
+    QuorvelAntworten *Antworten() const;
+    QuorvelTransfer *Transfer() const;
 
     // Makes the seventeen command objects and enters them in BefehlsTabelle.
     void Init(qint32 Nummer, const QString &Adresse);
@@ -90,6 +97,8 @@ private:
     QuorvelEngine *mEngine;
     QStringListModel mMakros;
     QStringList mQorMeldung;
+    QPointer<QuorvelAntworten> mAntworten;
+    QPointer<QuorvelTransfer> mTransfer;
 };
 
 class QuorvelEngine : public QObject

@@ -9,15 +9,20 @@ class TestKommando : public QObject
     Q_OBJECT
     std::unique_ptr<EngineUmgebung> u;
 
-    // The default decoder accepts any well-formed reply to the last frame and ends the command.
-    // Its data differ from the request's "0000": a line equal to a read is that read's echo.
+    // The empty decoder entries accept any well-formed reply to the last frame and end the
+    // command. Its data differ from the request's "0000": a line equal to a read is that read's echo.
     void antworten()
     {
         u->port.liefern(Antwort(QString::fromLatin1(u->port.frames.last().mid(8, 4)), QStringLiteral("0123")));
     }
 
 private slots:
-    void init() { u = std::make_unique<EngineUmgebung>(); }
+    void init()
+    {
+        u = std::make_unique<EngineUmgebung>();
+        // The queue and the heartbeat are checked here, not what a reply holds.
+        u->service()->Dekoder = QuorvelDekoder{};
+    }
     void cleanup() { u.reset(); }
 
     void zeilen_data()
