@@ -1,6 +1,7 @@
 #include "controller/uQuorvelAntworten.h"
 
 #include "controller/uQuorvelBefehle.h"
+#include "controller/uQuorvelBefehlsarten.h"
 #include "controller/uQuorvelEngine.h"
 #include "controller/uQuorvelKonstanten.h"
 #include "support/Sammlung.h"
@@ -206,7 +207,7 @@ bool QuorvelAntworten::ZeitSendenAntwort(const QString &Daten)
     if (nr == 4) {
         if (mService)
             mService->FensterWarteZustand(0, true, false);
-        Ergebnis(QStringLiteral("QUORVELTIME"), QStringLiteral("SendACK"));
+        Ergebnis(QString::fromLatin1(TopicUhr), QStringLiteral("SendACK"));
         Memo(QStringLiteral("Uhrzeit und Datum erfolgreich übertragen"));
         return true;
     }

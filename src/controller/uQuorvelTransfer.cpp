@@ -1,6 +1,7 @@
 #include "controller/uQuorvelTransfer.h"
 
 #include "controller/uQuorvelBefehle.h"
+#include "controller/uQuorvelBefehlsarten.h"
 #include "controller/uQuorvelEngine.h"
 #include "support/uProgramm.h"
 
@@ -16,7 +17,6 @@ constexpr qint32 WochLaenge = 112;
 constexpr qint32 WochFelder = 28;
 constexpr qint32 Blocklaenge = 16;
 
-const QString TopicMeldung = QStringLiteral("MELDUNG");
 const QString Fortschritt = QStringLiteral("RestoreFortschritt=");
 const QString SendACK = QStringLiteral("SendACK");
 
@@ -36,8 +36,8 @@ const ArtDaten &Gaer()
 {
     static const ArtDaten d{TransferGruppe::GaerProgramm,
                             QStringLiteral("Gaer-PrgNr."),
-                            QStringLiteral("QORGAERPROG"),
-                            QStringLiteral("QORGAERLISTE"),
+                            QString::fromLatin1(TopicGaerProg),
+                            QString::fromLatin1(TopicGaerListe),
                             QStringLiteral("Fehler bei GaerProgramme lesen!"),
                             QStringLiteral("Fehler bei GaerProgramme senden!"),
                             QStringLiteral("GaerProgramm erfolgreich übertragen"),
@@ -49,8 +49,8 @@ const ArtDaten &Nivorell()
 {
     static const ArtDaten d{TransferGruppe::NivorellProgramm,
                             QStringLiteral("Nivorell PrgNr."),
-                            QStringLiteral("QORNIVORELL"),
-                            QStringLiteral("QORNIVOLISTE"),
+                            QString::fromLatin1(TopicNivorell),
+                            QString::fromLatin1(TopicNivoListe),
                             QStringLiteral("Fehler bei NivorellProgramme lesen!"),
                             QStringLiteral("Fehler bei NivorellProgramme senden!"),
                             QStringLiteral("NivorellProgramm erfolgreich übertragen"),
@@ -188,7 +188,7 @@ bool QuorvelTransfer::WoPrgLesenAntwort(const QString &Daten)
     }
     WochPuffer.truncate(WochLaenge);
     WarteEnde();
-    Ergebnis(QStringLiteral("QORWOCHPROG"), WochPuffer);
+    Ergebnis(QString::fromLatin1(TopicWochProg), WochPuffer);
     emit WoPrgGelesen(HexZuWochPrg(WochPuffer));
     return true;
 }
@@ -205,7 +205,7 @@ bool QuorvelTransfer::WoPrgSendenAntwort(const QString &Daten)
         return true;
     }
     WarteEnde();
-    Ergebnis(QStringLiteral("QORWOCHPROG"), SendACK);
+    Ergebnis(QString::fromLatin1(TopicWochProg), SendACK);
     emit GruppenMeldung(TransferGruppe::WochenProgramme, QStringLiteral("Programm erfolgreich übertragen"));
     return true;
 }
@@ -291,7 +291,7 @@ bool QuorvelTransfer::Lesen(Art art, qint32 k, const QString &Daten)
     if (k < 10) {
         puffer.clear();
         emit GruppenMeldung(a.gruppe, a.prefix + Nr2(k) + QStringLiteral(" gelesen."));
-        Ergebnis(TopicMeldung, Fortschritt + QString::number(k));
+        Ergebnis(QString::fromLatin1(TopicMeldung), Fortschritt + QString::number(k));
         P().BlockNr = k * F;
         blockLesen(k + 1, k * F + 1);
         return true;
@@ -344,7 +344,7 @@ bool QuorvelTransfer::Senden(Art art, qint32 k, const QString &Daten)
     if (k < 10) {
         blockSenden(k + 1, P().BlockNr + 1);
         emit GruppenMeldung(a.gruppe, a.prefix + Nr2(k) + QStringLiteral(" gesendet."));
-        Ergebnis(TopicMeldung, Fortschritt + QString::number(k));
+        Ergebnis(QString::fromLatin1(TopicMeldung), Fortschritt + QString::number(k));
         return true;
     }
     WarteEnde();
