@@ -3,9 +3,9 @@
 
 #include "controller/uQuorvelAntworten.h"
 #include "engine_umgebung.h"
+#include "simulatorlauf.h"
 #include "simulator/QuorvelSimulator.h"
 
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -21,19 +21,9 @@ class TestAntworten : public QObject
     QuorvelAntworten *a() const { return u->service()->Antworten(); }
     QList<QByteArray> &frames() { return u->port.frames; }
 
-    // Runs the engine against the simulator until fertig() holds.
     bool laufen(const std::function<bool()> &fertig, int ms = 10000)
     {
-        QElapsedTimer uhr;
-        uhr.start();
-        while (uhr.elapsed() < ms) {
-            if (fertig())
-                return true;
-            while (weitergereicht < frames().size())
-                sim->empfangen(frames()[weitergereicht++]);
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
-        return fertig();
+        return AmSimulatorLaufen(frames(), *sim, weitergereicht, fertig, ms);
     }
     bool bisFertig() { return laufen([this] { return !P().Wartet && u->makros().isEmpty() && !sim->sendetNoch(); }); }
 

@@ -4,9 +4,9 @@
 #include "testtexte.h"
 #include "controller/uQuorvelTransfer.h"
 #include "engine_umgebung.h"
+#include "simulatorlauf.h"
 #include "simulator/QuorvelSimulator.h"
 
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <functional>
 #include <QtTest>
@@ -62,20 +62,9 @@ class TestTransfer : public QObject
 
     QList<QByteArray> &frames() { return u->port.frames; }
 
-    // Runs the engine against the simulator until fertig() holds.
     bool laufen(const std::function<bool()> &fertig, int ms = 10000)
     {
-        QElapsedTimer uhr;
-        uhr.start();
-        // The check comes first: a frame just written is not yet with the controller.
-        while (uhr.elapsed() < ms) {
-            if (fertig())
-                return true;
-            while (weitergereicht < frames().size())
-                sim->empfangen(frames()[weitergereicht++]);
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
-        return fertig();
+        return AmSimulatorLaufen(frames(), *sim, weitergereicht, fertig, ms);
     }
     bool bisFertig(int ms = 10000)
     {
