@@ -342,8 +342,10 @@ bool QuorvelTransfer::Senden(Art art, qint32 k, const QString &Daten)
         return true;
     }
     if (k < 10) {
-        blockSenden(k + 1, P().BlockNr + 1);
+        // Told before the next frame: a write that waits for the port lets events run, and the
+        // line follows the group's visibility at the end of this program's step.
         emit GruppenMeldung(a.gruppe, a.prefix + Nr2(k) + QStringLiteral(" gesendet."));
+        blockSenden(k + 1, P().BlockNr + 1);
         Ergebnis(QString::fromLatin1(TopicMeldung), Fortschritt + QString::number(k));
         return true;
     }
