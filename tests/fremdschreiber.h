@@ -21,8 +21,8 @@
 class Fremdschreiber
 {
 public:
-    // Fenster, where given, is held around each rename; a test that holds it keeps the renames
-    // out of a moment of its choosing.
+    // Fenster, where given, is held from each read of the file to its rename; a test that holds
+    // it keeps each whole change, read and rename, out of a moment of its choosing.
     explicit Fremdschreiber(const QString &Datei, int PauseUs = 3000, std::mutex *Fenster = nullptr)
         : mDatei(QFile::encodeName(Datei)), mNeu(mDatei + ".fremd"), mPauseUs(PauseUs), mFenster(Fenster)
     {
@@ -151,6 +151,9 @@ private:
                     return;
                 entfernen = mEntfernen;
             }
+            std::unique_lock<std::mutex> fenster;
+            if (mFenster)
+                fenster = std::unique_lock<std::mutex>(*mFenster);
             bool ok = true;
             QByteArray text = Lesen(mDatei, ok);
             if (ok && !entfernen && mWarten && !text.contains("\r\n[Messages]\r\n"))
@@ -174,13 +177,9 @@ private:
                 const bool geschrieben = fd >= 0 && ::write(fd, text.constData(), size_t(text.size())) == text.size();
                 if (fd >= 0)
                     ::close(fd);
-                bool umbenannt = false;
-                if (geschrieben) {
-                    std::unique_lock<std::mutex> fenster;
-                    if (mFenster)
-                        fenster = std::unique_lock<std::mutex>(*mFenster);
-                    umbenannt = ::rename(mNeu.constData(), mDatei.constData()) == 0;
-                }
+                const bool umbenannt = geschrieben && ::rename(mNeu.constData(), mDatei.constData()) == 0;
+                if (fenster)
+                    fenster.unlock();
                 // Looked at before the next read: a write-back that could have read the file
                 // before this rename and puts its text in place after it still has its new file
                 // beside it now.
@@ -196,6 +195,8 @@ private:
                 if (umbenannt)
                     mWecker.notify_all();
             }
+            if (fenster)
+                fenster.unlock();
             ::usleep(useconds_t(mPauseUs));
         }
     }

@@ -1,5 +1,6 @@
 #include "controller/uQuorvelBefehle.h"
 
+#include "controller/uQuorvelBefehlsarten.h"
 #include "controller/uQuorvelEngine.h"
 #include "controller/uQuorvelPort.h"
 #include "support/uKonstanten.h"
@@ -52,6 +53,7 @@ QuorvelBefehl::QuorvelBefehl(const NeuerBefehl &Rec, qint32 Index_, const QStrin
     Befehl = Rec;
     Kennung = Rec.Befehl;
     Nummer = Rec.Nummer;
+    Art = BefehlsArtNachName(Rec.Name);
 }
 
 QuorvelBefehl *QuorvelBefehl::Create(const NeuerBefehl &Rec, qint32 Index, const QString &Adresse,
@@ -65,19 +67,11 @@ void QuorvelBefehl::Ausfuehren(qint32 Parameter_, const QString &Daten_)
     QuorvelEngine *e = Engine();
     if (!e || P().Beenden)
         return;
-
-    const QString &k = Kennung;
-    const bool hatErstenSchritt =
-        k == Q_Status.Befehl || k == Q_GaerProgRd.Befehl || k == Q_GaerProgWr.Befehl
-        || k == Q_GaerRecSave.Befehl || k == Q_GaerRecRest.Befehl || k == Q_NivorellRd.Befehl
-        || k == Q_NivorellWr.Befehl || k == Q_NVRecSave.Befehl || k == Q_NVRecRest.Befehl
-        || k == Q_WochPrgRd.Befehl || k == Q_WochPrgWr.Befehl || k == Q_TimeWr.Befehl
-        || k == Q_FirmWare.Befehl || k == Q_Stoer.Befehl;
-    // A command without a first frame would wait for ever: it is not started.
-    if (!hatErstenSchritt)
+    // A kind without a first frame would wait for ever: it is not started.
+    if (!Art || !Art->Startbar())
         return;
 
-    if (Name != Q_Status.Name) {
+    if (!Art->Hat(Statusabfrage)) {
         if (QuorvelService *s = ServiceFensterHolen(QString()))
             s->QorMeldungLeeren();
     }
@@ -88,44 +82,13 @@ void QuorvelBefehl::Ausfuehren(qint32 Parameter_, const QString &Daten_)
     BefehlWarteZustand(Befehl.Timeout, false, true);
 
     const quint64 vorher = e->SendeZaehler();
-    const qint32 zahl = ZahlAusDaten(Daten);
-
-    if (k == Q_Status.Befehl) {
-        StatusLesen();
-    } else if (k == Q_GaerProgRd.Befehl) {
-        GaerProgBlockLesen(quint8(zahl), 1);
-    } else if (k == Q_GaerProgWr.Befehl) {
-        GaerProgBlockSenden(0, Daten, 1);
-    } else if (k == Q_GaerRecSave.Befehl) {
+    if (Art->Hat(ListeMitAbbruch))
         P().Abbruch = false;
-        GaerProgBlockLesen(1, 1);
-    } else if (k == Q_GaerRecRest.Befehl) {
-        P().Abbruch = false;
-        GaerProgBlockSenden(1, Daten, 1);
-    } else if (k == Q_NivorellRd.Befehl) {
-        NivorellBlockLesen(quint8(zahl), 1);
-    } else if (k == Q_NivorellWr.Befehl) {
-        NivorellBlockSenden(0, Daten, 1);
-    } else if (k == Q_NVRecSave.Befehl) {
-        P().Abbruch = false;
-        NivorellBlockLesen(1, 1);
-    } else if (k == Q_NVRecRest.Befehl) {
-        P().Abbruch = false;
-        NivorellBlockSenden(1, Daten, 1);
-    } else if (k == Q_WochPrgRd.Befehl) {
-        WochPrgBlockLesen(1);
-    } else if (k == Q_WochPrgWr.Befehl) {
-        WochPrgBlockSenden(Daten, 1);
-    } else if (k == Q_TimeWr.Befehl) {
+    if (Art->Hat(FirmwareVorUhr)) {
         SommerZeit = Daten;
         P().UhrNachFirmware = true;
-        FirmwareLesen(1);
-    } else if (k == Q_FirmWare.Befehl) {
-        P().UhrNachFirmware = false;
-        FirmwareLesen(1);
-    } else if (k == Q_Stoer.Befehl) {
-        StoerungLesen(zahl);
     }
+    Art->ErsterSchritt(*this, ZahlAusDaten(Daten));
 
     // A first step that built no frame (a fault number outside 1 to 8) still ends its try.
     if (e->SendeZaehler() == vorher && P().Wartet && P().AktuellerBefehl == this)
@@ -336,65 +299,25 @@ void QuorvelBefehl::GaerProgBlockSenden(quint8 k, const QString &Text, qint32 n)
 bool QuorvelBefehl::AntwortVerteilen(const QString &Daten_)
 {
     QuorvelService *s = ServiceFensterHolen(QString());
-    if (!s)
+    if (!s || !Art || !Art->Dekoder)
         return false;
-    const QuorvelDekoder &d = s->Dekoder;
-    const qint32 block = P().BlockNr;
-    const QString &k = Kennung;
-
-    // An entry no decoder fills yet accepts the reply and ends the command.
-    auto fertig = [s]() {
-        s->FensterWarteZustand(0, true, false);
-        return true;
-    };
-    auto einfach = [&](const std::function<bool(const QString &)> &f) {
-        return f ? f(Daten_) : fertig();
-    };
-    auto mitPosition = [&](const std::function<bool(qint32, const QString &)> &f, qint32 pos) {
-        return f ? f(pos, Daten_) : fertig();
-    };
-    auto firmware = [&]() { return d.FirmwareAntwort ? d.FirmwareAntwort(Daten_) > 0 : fertig(); };
-
-    // Status and fault replies end the wait before their decoder runs; the tries are reset only
-    // when the decoder accepts, so a refused reply counts toward the try limit.
-    auto vorherEnden = [&](const std::function<bool(const QString &)> &f) {
-        BefehlWarteZustand(0, false, false);
-        const bool angenommen = einfach(f);
-        if (angenommen)
-            Versuche = 0;
-        return angenommen;
-    };
-
-    if (k == Q_Status.Befehl)
-        return vorherEnden(d.StatusAntwort);
-    if (k == Q_TimeWr.Befehl)
-        return P().UhrNachFirmware ? firmware() : einfach(d.ZeitSendenAntwort);
-    if (k == Q_FirmWare.Befehl)
-        return firmware();
-    if (k == Q_Stoer.Befehl)
-        return vorherEnden(d.StoerAntwort);
-    if (k == Q_GaerProgRd.Befehl)
-        return mitPosition(d.GaerLesenAntwort, 0);
-    if (k == Q_GaerProgWr.Befehl)
-        return mitPosition(d.GaerSendenAntwort, 0);
-    if (k == Q_GaerRecSave.Befehl)
-        return mitPosition(d.GaerLesenAntwort, (block - 1) / 5 + 1);
-    if (k == Q_GaerRecRest.Befehl)
-        return mitPosition(d.GaerSendenAntwort,
-                           (block - 1) / std::max<qint32>(1, P().GaerProgFelder) + 1);
-    if (k == Q_NivorellRd.Befehl)
-        return mitPosition(d.NvLesenAntwort, 0);
-    if (k == Q_NivorellWr.Befehl)
-        return mitPosition(d.NvSendenAntwort, 0);
-    if (k == Q_NVRecSave.Befehl)
-        return mitPosition(d.NvLesenAntwort, (block - 1) / 8 + 1);
-    if (k == Q_NVRecRest.Befehl)
-        return mitPosition(d.NvSendenAntwort, (block - 1) / 25 + 1);
-    if (k == Q_WochPrgRd.Befehl)
-        return einfach(d.WoPrgLesenAntwort);
-    if (k == Q_WochPrgWr.Befehl)
-        return einfach(d.WoPrgSendenAntwort);
-    return false;
+    auto dekoder = Art->Dekoder;
+    // Until the firmware step has sent the first clock block, the replies are the firmware's.
+    if (Art->Hat(FirmwareVorUhr) && P().UhrNachFirmware) {
+        const QuorvelBefehlsArt *firmware = BefehlsArtNachName(Q_FirmWare.Name);
+        dekoder = firmware ? firmware->Dekoder : nullptr;
+        if (!dekoder)
+            return false;
+    }
+    if (!Art->Hat(EndetVorDekoder))
+        return dekoder(s->Dekoder, Daten_);
+    // The tries are reset only when the decoder accepts, so a refused reply counts toward the
+    // try limit.
+    BefehlWarteZustand(0, false, false);
+    const bool angenommen = dekoder(s->Dekoder, Daten_);
+    if (angenommen)
+        Versuche = 0;
+    return angenommen;
 }
 
 QString QuorvelBefehl::FremdeAntwort(const QString &Zeile) const

@@ -11,6 +11,7 @@
 #include <functional>
 
 class QuorvelService;
+struct QuorvelBefehlsArt;
 
 class QuorvelBefehl : public QObject
 {
@@ -36,6 +37,8 @@ public:
     QString Daten;
     QString Kennung;
     NeuerBefehl Befehl;
+    // Its row in the table of command kinds; null for the placeholder BefehlAktuell.
+    const QuorvelBefehlsArt *Art = nullptr;
     QString SendeRest;
     QString GaerSendeRest;
     QString SommerZeit;
@@ -67,7 +70,7 @@ public:
     void GaerProgBlockLesen(quint8 ProgNr, qint32 n);
     void GaerProgBlockSenden(quint8 k, const QString &Text, qint32 n);
 
-    // Hands a checked reply's data to the decoder of this command's keyword.
+    // Hands a checked reply's data to the decoder its kind names.
     bool AntwortVerteilen(const QString &Daten);
     // Empty when the checked reply line names the address and the register of the last frame
     // sent; else why it answers another frame.

@@ -1,11 +1,13 @@
 #include "controller/uQuorvelEngine.h"
 
+#include "controller/uQuorvelAntworten.h"
 #include "controller/uQuorvelBefehle.h"
+#include "controller/uQuorvelBefehlsarten.h"
 #include "controller/uQuorvelPort.h"
+#include "controller/uQuorvelTransfer.h"
 #include "platform/uPlattform.h"
 #include "support/uKonstanten.h"
 #include "support/uProgramm.h"
-#include "support/uShowbox.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -70,6 +72,11 @@ int PruefsummeLesen(const QString &text)
 QuorvelService::QuorvelService(QuorvelEngine *engine) : QObject(engine), mEngine(engine)
 {
     setObjectName(QStringLiteral("QuorvelService"));
+    // The decoders are in the table whether or not a window shows what they read.
+    mAntworten = new QuorvelAntworten(this);
+    mAntworten->Einsetzen();
+    mTransfer = QuorvelTransfer::Fuer(this);
+    mTransfer->Einsetzen();
 }
 
 QuorvelService::~QuorvelService()
@@ -81,6 +88,16 @@ QuorvelService::~QuorvelService()
                 P().AktuellerBefehl = nullptr;
         }
     }
+}
+
+QuorvelAntworten *QuorvelService::Antworten() const
+{
+    return mAntworten;
+}
+
+QuorvelTransfer *QuorvelService::Transfer() const
+{
+    return mTransfer;
 }
 
 void QuorvelService::Init(qint32 Nummer_, const QString &Adresse_)
@@ -97,6 +114,14 @@ void QuorvelService::BefehlAnlegen(const NeuerBefehl &Rec)
     Befehle.append(b);
     P().BefehlsTabelle.resize(Befehle.size());
     P().BefehlsTabelle.last() = b;
+}
+
+QuorvelBefehl *QuorvelService::Objekt(const QuorvelBefehlsArt &Art) const
+{
+    for (QuorvelBefehl *b : Befehle)
+        if (b->Art == &Art)
+            return b;
+    return nullptr;
 }
 
 QuorvelBefehl *QuorvelService::Objekt(const NeuerBefehl &Rec) const
@@ -231,17 +256,16 @@ void QuorvelEngine::Kommando(const QString &Topic, const QString &Text)
         return;
     }
 
-    if (kennung.compare(Q_RSCancel.Befehl, Qt::CaseInsensitive) == 0)
-        P().Abbruch = true;
-
-    NeuerBefehl gefunden;
-    for (QuorvelBefehl *b : std::as_const(P().BefehlsTabelle)) {
-        if (b && b->Kennung.compare(kennung, Qt::CaseInsensitive) == 0) {
-            gefunden = b->Befehl;
-            break;
-        }
+    const QuorvelBefehlsArt *art = BefehlsArtNachKennung(kennung);
+    // A request that nothing can run would wait in the queue for ever.
+    if (!art || (!art->Startbar() && !art->Hat(SetztAbbruch))) {
+        emit FehlerZeile(JetztText() + QStringLiteral("__") + kennung
+                         + QStringLiteral(": Befehl nicht ausführbar, nicht eingereiht"));
+        return;
     }
-    BefehlEinreihen(QStringLiteral("0"), gefunden, QStringLiteral("\t") + daten);
+    if (art->Hat(SetztAbbruch))
+        P().Abbruch = true;
+    BefehlEinreihen(QStringLiteral("0"), *art->Befehl, QStringLiteral("\t") + daten);
 }
 
 QString QuorvelEngine::MakroZeile(const QString &Nummernfeld, const NeuerBefehl &Befehl, const QString &TabDaten)
@@ -260,14 +284,9 @@ void QuorvelEngine::BefehlEinreihen(const QString &Nummernfeld, const NeuerBefeh
 
 void QuorvelEngine::AnfrageZurueckziehen(const QString &Kennung, const QString &Daten)
 {
-    QuorvelBefehl *befehl = nullptr;
-    for (QuorvelBefehl *b : std::as_const(P().BefehlsTabelle)) {
-        if (b && !Kennung.isEmpty() && b->Kennung.compare(Kennung, Qt::CaseInsensitive) == 0) {
-            befehl = b;
-            break;
-        }
-    }
-    if (!befehl || !mService)
+    const QuorvelBefehlsArt *art = Kennung.isEmpty() ? nullptr : BefehlsArtNachKennung(Kennung);
+    QuorvelBefehl *befehl = art && mService ? mService->Objekt(*art) : nullptr;
+    if (!befehl)
         return;
     const QString zeile = MakroZeile(QStringLiteral("0"), befehl->Befehl, QStringLiteral("\t") + Daten);
 
@@ -321,18 +340,13 @@ void QuorvelEngine::NaechsterBefehl()
 
     // The abort line starts nothing: the entry has set the flag for the transfer under way,
     // and that transfer has ended by now.
-    if (name.compare(Q_RSCancel.Name, Qt::CaseInsensitive) != 0) {
-        const QList<QuorvelBefehl *> &tabelle = P().BefehlsTabelle;
-        for (int i = 0; i < tabelle.size(); ++i) {
-            if (tabelle[i] && tabelle[i]->Name.compare(name, Qt::CaseInsensitive) == 0) {
-                if (i < mService->Befehle.size()) {
-                    // An abort asked for before this command began is not meant for it.
-                    P().Abbruch = false;
-                    mZurueckgezogen = nullptr;
-                    mService->Befehle[i]->Ausfuehren(0, daten);
-                }
-                break;
-            }
+    const QuorvelBefehlsArt *art = BefehlsArtNachName(name);
+    if (art && !art->Hat(SetztAbbruch)) {
+        if (QuorvelBefehl *befehl = mService->Objekt(*art)) {
+            // An abort asked for before this command began is not meant for it.
+            P().Abbruch = false;
+            mZurueckgezogen = nullptr;
+            befehl->Ausfuehren(0, daten);
         }
     }
     if (P().AktuellerBefehl)
@@ -468,11 +482,8 @@ void QuorvelEngine::ComPortTriggerAvail(int Count)
             // Nothing waits any more: one report, and the rest of the count is not read either.
             emit FehlerZeile(TextBufferLeer);
             ErrSchreiben(P().ModulName, TextBufferLeer);
-            if (P().ServiceModus) {
-                ShowErr(TextBufferLeer, QStringLiteral("ERROR"), 0);
-                Piepton();
-                Piepton();
-            }
+            if (P().ServiceModus)
+                emit Fehlerbox(TextBufferLeer, QStringLiteral("ERROR"));
             return;
         }
         if (mMitEcho && EmpfangsZaehler <= EchoLaenge)
@@ -528,14 +539,8 @@ bool QuorvelEngine::AntwortPruefen(const QString &Zeile)
     if (EchoZeile(zeile, aktuell))
         return false;
     QuorvelBefehl *objekt = aktuell;
-    const QList<QuorvelBefehl *> &tabelle = P().BefehlsTabelle;
-    for (int i = 0; i < tabelle.size(); ++i) {
-        if (tabelle[i] && tabelle[i]->Name.compare(aktuell->Name, Qt::CaseInsensitive) == 0) {
-            if (mService && i < mService->Befehle.size())
-                objekt = mService->Befehle[i];
-            break;
-        }
-    }
+    if (QuorvelBefehl *b = aktuell->Art && mService ? mService->Objekt(*aktuell->Art) : nullptr)
+        objekt = b;
 
     const qsizetype L = zeile.size();
     QString fehler;
@@ -621,7 +626,7 @@ void QuorvelEngine::BefehlFehlgeschlagen(QuorvelBefehl *Cmd, const QString &Fehl
         BefehlAbbrechen(Cmd, QStringLiteral("Benutzerabbruch!"));
         return;
     }
-    if (Cmd->Kennung.contains(QLatin1String("PST"))) {
+    if (Cmd->Art && Cmd->Art->Hat(Statusabfrage)) {
         SetWarteZustand(0, false, false);
         if (Cmd->Versuche == 2) {
             const QString jetzt = JetztText();
@@ -650,33 +655,17 @@ void QuorvelEngine::BefehlAufgeben(QuorvelBefehl *Cmd, const QString &Fehler)
     if (QuorvelBefehl *keiner = mService ? mService->Objekt(Q_None) : nullptr)
         P().AktuellerBefehl = keiner;
 
-    const QString &k = Cmd->Kennung;
-    QString topic;
-    QString memo;
-    if (k == Q_GaerProgRd.Befehl || k == Q_GaerProgWr.Befehl) {
-        topic = QStringLiteral("QORGAERPROG");
-        memo = QStringLiteral("GaerProgrammError");
-    } else if (k == Q_GaerRecSave.Befehl || k == Q_GaerRecRest.Befehl) {
-        topic = QStringLiteral("QORGAERLISTE");
-        memo = QStringLiteral("GaerRecordError");
-    } else if (k == Q_NivorellRd.Befehl || k == Q_NivorellWr.Befehl) {
-        topic = QStringLiteral("QORNIVORELL");
-        memo = QStringLiteral("NivorellError");
-    } else if (k == Q_NVRecSave.Befehl || k == Q_NVRecRest.Befehl) {
-        topic = QStringLiteral("QORNIVOLISTE");
-        memo = QStringLiteral("Nivorell-Record-Error");
-    } else if (k == Q_WochPrgRd.Befehl || k == Q_WochPrgWr.Befehl) {
-        topic = QStringLiteral("QORWOCHPROG");
-        memo = QStringLiteral("WochProgrammError");
-    } else if (k == Q_TimeWr.Befehl) {
-        topic = QStringLiteral("QUORVELTIME");
-        memo = QStringLiteral("TimeError");
-    }
-    if (topic.isEmpty()) {
-        emit ErgebnisVerteilen(0, QStringLiteral("QUORVELFEHLER"), Fehler);
+    const QuorvelBefehlsArt *art = Cmd->Art;
+    const char *fehlerTopic = art ? art->TopicFehler : TopicQuorvelFehler;
+    if (!fehlerTopic)
+        return;
+    const QString topic = QString::fromLatin1(fehlerTopic);
+    // Without a result topic of its own the failure says what went wrong.
+    if (!art || !art->TopicErgebnis) {
+        emit ErgebnisVerteilen(0, topic, Fehler);
         return;
     }
     emit ErgebnisVerteilen(0, topic, QStringLiteral("SendNAK"));
-    if (mService)
-        mService->MeldungMemoZeile(memo);
+    if (mService && art->FehlerMemo)
+        mService->MeldungMemoZeile(QString::fromLatin1(art->FehlerMemo));
 }

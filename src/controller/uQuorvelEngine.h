@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QStringListModel>
@@ -15,15 +16,19 @@
 #include <functional>
 
 class QTimer;
+class QuorvelAntworten;
 class QuorvelBefehl;
 class QuorvelEngine;
 class QuorvelPort;
+class QuorvelTransfer;
+struct QuorvelBefehlsArt;
 
 // Topic of the command entry that withdraws a request: the text is the request's own
 // ("keyword TAB 00 TAB data").
 inline constexpr char TopicZurueckziehen[] = "ZURUECKZIEHEN";
 
-// Decoder entry points; an empty entry accepts the reply and ends the command.
+// Decoder entry points; an empty entry accepts the reply and ends the command. The service side
+// fills them with the decoders of QuorvelAntworten and QuorvelTransfer when it is made.
 struct QuorvelDekoder
 {
     std::function<bool(const QString &Daten)> StatusAntwort;
@@ -46,12 +51,17 @@ public:
     ~QuorvelService() override;
 
     QuorvelEngine *Engine() const { return mEngine; }
+    // The decoders entered in Dekoder; the windows take what they show from their signals.
+    QuorvelAntworten *Antworten() const;
+    QuorvelTransfer *Transfer() const;
 
     // Makes the seventeen command objects and enters them in BefehlsTabelle.
     void Init(qint32 Nummer, const QString &Adresse);
     void BefehlAnlegen(const NeuerBefehl &Rec);
     // The object made for a constant (by name), or nullptr.
     QuorvelBefehl *Objekt(const NeuerBefehl &Rec) const;
+    // The object of a kind of command, or nullptr.
+    QuorvelBefehl *Objekt(const QuorvelBefehlsArt &Art) const;
 
     // Appends a queue line unless an equal one is queued.
     void MakroHinzufuegen(const QString &Zeile);
@@ -87,6 +97,8 @@ private:
     QuorvelEngine *mEngine;
     QStringListModel mMakros;
     QStringList mQorMeldung;
+    QPointer<QuorvelAntworten> mAntworten;
+    QPointer<QuorvelTransfer> mTransfer;
 };
 
 class QuorvelEngine : public QObject
@@ -111,7 +123,8 @@ public:
     void setMitEchoRS485(bool an) { mMitEcho = an; }
 
     // Command entry, queue, wait state. Topic "BEFEHL" queues a request, TopicZurueckziehen
-    // withdraws one.
+    // withdraws one. A request of a kind that cannot be started is refused with a line in the
+    // error list.
     void Kommando(const QString &Topic, const QString &Text);
     // Withdraws one request, its keyword and data as it was entered; other requests of the same
     // keyword stay. Queued, it is taken out (one line in the error list); running, it ends, as an
@@ -179,6 +192,8 @@ signals:
     void HauptfensterSchliessen();
     // A modal box with an OK button (service mode only).
     void Meldungsbox(const QString &Caption, const QString &Text);
+    // A self-closing error box with two beeps (service mode only).
+    void Fehlerbox(const QString &Caption, const QString &Text);
 
 private:
     void PortGetrennt(const QString &Text);

@@ -1,6 +1,7 @@
 #include "controller/uQuorvelTransfer.h"
 
 #include "controller/uQuorvelBefehle.h"
+#include "controller/uQuorvelBefehlsarten.h"
 #include "controller/uQuorvelEngine.h"
 #include "support/uProgramm.h"
 
@@ -16,7 +17,6 @@ constexpr qint32 WochLaenge = 112;
 constexpr qint32 WochFelder = 28;
 constexpr qint32 Blocklaenge = 16;
 
-const QString TopicMeldung = QStringLiteral("MELDUNG");
 const QString Fortschritt = QStringLiteral("RestoreFortschritt=");
 const QString SendACK = QStringLiteral("SendACK");
 
@@ -36,8 +36,8 @@ const ArtDaten &Gaer()
 {
     static const ArtDaten d{TransferGruppe::GaerProgramm,
                             QStringLiteral("Gaer-PrgNr."),
-                            QStringLiteral("QORGAERPROG"),
-                            QStringLiteral("QORGAERLISTE"),
+                            QString::fromLatin1(TopicGaerProg),
+                            QString::fromLatin1(TopicGaerListe),
                             QStringLiteral("Fehler bei GaerProgramme lesen!"),
                             QStringLiteral("Fehler bei GaerProgramme senden!"),
                             QStringLiteral("GaerProgramm erfolgreich übertragen"),
@@ -49,8 +49,8 @@ const ArtDaten &Nivorell()
 {
     static const ArtDaten d{TransferGruppe::NivorellProgramm,
                             QStringLiteral("Nivorell PrgNr."),
-                            QStringLiteral("QORNIVORELL"),
-                            QStringLiteral("QORNIVOLISTE"),
+                            QString::fromLatin1(TopicNivorell),
+                            QString::fromLatin1(TopicNivoListe),
                             QStringLiteral("Fehler bei NivorellProgramme lesen!"),
                             QStringLiteral("Fehler bei NivorellProgramme senden!"),
                             QStringLiteral("NivorellProgramm erfolgreich übertragen"),
@@ -116,10 +116,6 @@ void QuorvelTransfer::Einsetzen()
 
 void QuorvelTransfer::Ergebnis(const QString &Topic, const QString &Text)
 {
-    if (MeldungAnHauptfenster) {
-        MeldungAnHauptfenster(0, Topic, Text);
-        return;
-    }
     if (mService && mService->Engine())
         emit mService->Engine()->ErgebnisVerteilen(0, Topic, Text);
 }
@@ -128,11 +124,6 @@ void QuorvelTransfer::Memo(const QString &Text)
 {
     if (mService)
         mService->MeldungMemoZeile(Text);
-}
-
-bool QuorvelTransfer::Sichtbar(TransferGruppe g) const
-{
-    return GruppeSichtbar && GruppeSichtbar(g);
 }
 
 void QuorvelTransfer::WarteEnde()
@@ -197,9 +188,8 @@ bool QuorvelTransfer::WoPrgLesenAntwort(const QString &Daten)
     }
     WochPuffer.truncate(WochLaenge);
     WarteEnde();
-    Ergebnis(QStringLiteral("QORWOCHPROG"), WochPuffer);
-    if (WoPrgAnzeigen)
-        WoPrgAnzeigen(HexZuWochPrg(WochPuffer));
+    Ergebnis(QString::fromLatin1(TopicWochProg), WochPuffer);
+    emit WoPrgGelesen(HexZuWochPrg(WochPuffer));
     return true;
 }
 
@@ -215,9 +205,8 @@ bool QuorvelTransfer::WoPrgSendenAntwort(const QString &Daten)
         return true;
     }
     WarteEnde();
-    Ergebnis(QStringLiteral("QORWOCHPROG"), SendACK);
-    if (Sichtbar(TransferGruppe::WochenProgramme))
-        Memo(QStringLiteral("Programm erfolgreich übertragen"));
+    Ergebnis(QString::fromLatin1(TopicWochProg), SendACK);
+    emit GruppenMeldung(TransferGruppe::WochenProgramme, QStringLiteral("Programm erfolgreich übertragen"));
     return true;
 }
 
@@ -286,27 +275,23 @@ bool QuorvelTransfer::Lesen(Art art, qint32 k, const QString &Daten)
         return true;
     }
     puffer.truncate(R);
-    const bool sichtbar = Sichtbar(a.gruppe);
 
     if (k == 0) {
         const QString text = puffer;
         WarteEnde();
         Ergebnis(a.topicEinzel, text);
-        if (sichtbar) {
-            if (gaer && GaerProgAnzeigen)
-                GaerProgAnzeigen(HexZuGaerProg(text));
-            else if (!gaer && NvAnzeigen)
-                NvAnzeigen(HexZuNivorell(text));
-        }
+        if (gaer)
+            emit GaerProgGelesen(HexZuGaerProg(text));
+        else
+            emit NvGelesen(HexZuNivorell(text));
         return true;
     }
 
     liste += puffer;
     if (k < 10) {
         puffer.clear();
-        if (sichtbar)
-            Memo(a.prefix + Nr2(k) + QStringLiteral(" gelesen."));
-        Ergebnis(TopicMeldung, Fortschritt + QString::number(k));
+        emit GruppenMeldung(a.gruppe, a.prefix + Nr2(k) + QStringLiteral(" gelesen."));
+        Ergebnis(QString::fromLatin1(TopicMeldung), Fortschritt + QString::number(k));
         P().BlockNr = k * F;
         blockLesen(k + 1, k * F + 1);
         return true;
@@ -315,18 +300,16 @@ bool QuorvelTransfer::Lesen(Art art, qint32 k, const QString &Daten)
     const QString text = liste;
     WarteEnde();
     Ergebnis(a.topicListe, text);
-    if (sichtbar) {
-        if (gaer && GaerListeAnzeigen) {
-            std::array<TQorGaerProg, 10> l;
-            for (int i = 0; i < 10; ++i)
-                l[i] = HexZuGaerProg(text.mid(i * R, R));
-            GaerListeAnzeigen(l);
-        } else if (!gaer && NvListeAnzeigen) {
-            std::array<TQorNivorell, 10> l;
-            for (int i = 0; i < 10; ++i)
-                l[i] = HexZuNivorell(text.mid(i * R, R));
-            NvListeAnzeigen(l);
-        }
+    if (gaer) {
+        std::array<TQorGaerProg, 10> l;
+        for (int i = 0; i < 10; ++i)
+            l[i] = HexZuGaerProg(text.mid(i * R, R));
+        emit GaerListeGelesen(l);
+    } else {
+        std::array<TQorNivorell, 10> l;
+        for (int i = 0; i < 10; ++i)
+            l[i] = HexZuNivorell(text.mid(i * R, R));
+        emit NvListeGelesen(l);
     }
     return true;
 }
@@ -352,24 +335,22 @@ bool QuorvelTransfer::Senden(Art art, qint32 k, const QString &Daten)
         blockSenden(0, P().BlockNr + 1);
         return true;
     }
-    const bool sichtbar = Sichtbar(a.gruppe);
     if (k == 0) {
         WarteEnde();
         Ergebnis(a.topicEinzel, SendACK);
-        if (sichtbar)
-            Memo(a.okEinzel);
+        emit GruppenMeldung(a.gruppe, a.okEinzel);
         return true;
     }
     if (k < 10) {
+        // Told before the next frame: a write that waits for the port lets events run, and the
+        // line follows the group's visibility at the end of this program's step.
+        emit GruppenMeldung(a.gruppe, a.prefix + Nr2(k) + QStringLiteral(" gesendet."));
         blockSenden(k + 1, P().BlockNr + 1);
-        if (sichtbar)
-            Memo(a.prefix + Nr2(k) + QStringLiteral(" gesendet."));
-        Ergebnis(TopicMeldung, Fortschritt + QString::number(k));
+        Ergebnis(QString::fromLatin1(TopicMeldung), Fortschritt + QString::number(k));
         return true;
     }
     WarteEnde();
     Ergebnis(a.topicListe, SendACK);
-    if (sichtbar)
-        Memo(a.okListe);
+    emit GruppenMeldung(a.gruppe, a.okListe);
     return true;
 }

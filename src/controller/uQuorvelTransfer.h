@@ -2,8 +2,8 @@
 
 // Reply decoders of the program and weekly-program transfers: they sequence the frames of a
 // transfer through the block builders of the running command and turn the completed texts into
-// results. They work on the service side's transfer buffers; the service window supplies the
-// visibility of its groups and the display of what was read through the hooks below.
+// results, which leave through the engine's ErgebnisVerteilen. They work on the service side's
+// transfer buffers; what the service window shows of a transfer, the signals below tell it.
 
 #include "controller/uQuorvelEngine.h"
 #include "controller/uQuorvelKonstanten.h"
@@ -13,8 +13,6 @@
 #include <QString>
 
 #include <array>
-#include <functional>
-
 
 enum class TransferGruppe { GaerProgramm, NivorellProgramm, WochenProgramme };
 
@@ -46,15 +44,16 @@ public:
     // times before the reply is refused.
     static constexpr int MaxKurzeAntworten = 3;
 
-    // Hooks of the service window. Without a result hook results leave through the engine's
-    // ErgebnisVerteilen signal; a missing visibility hook counts every group as hidden.
-    std::function<void(qint32 Nummer, const QString &Topic, const QString &Text)> MeldungAnHauptfenster;
-    std::function<bool(TransferGruppe Gruppe)> GruppeSichtbar;
-    std::function<void(const TQorWochPrg &Prog)> WoPrgAnzeigen;
-    std::function<void(const TQorGaerProg &Prog)> GaerProgAnzeigen;
-    std::function<void(const TQorNivorell &Prog)> NvAnzeigen;
-    std::function<void(const std::array<TQorGaerProg, 10> &Liste)> GaerListeAnzeigen;
-    std::function<void(const std::array<TQorNivorell, 10> &Liste)> NvListeAnzeigen;
+signals:
+    // What was read, after its result. The service window shows a program or list only while
+    // the program's group is visible, the weekly program always.
+    void WoPrgGelesen(const TQorWochPrg &Prog);
+    void GaerProgGelesen(const TQorGaerProg &Prog);
+    void NvGelesen(const TQorNivorell &Prog);
+    void GaerListeGelesen(const std::array<TQorGaerProg, 10> &Liste);
+    void NvListeGelesen(const std::array<TQorNivorell, 10> &Liste);
+    // A memo line of a transfer step, written only while the group of the transfer is visible.
+    void GruppenMeldung(TransferGruppe Gruppe, const QString &Text);
 
 private:
     enum class Art { Gaer, Nivorell };
@@ -67,7 +66,6 @@ private:
 
     void Ergebnis(const QString &Topic, const QString &Text);
     void Memo(const QString &Text);
-    bool Sichtbar(TransferGruppe g) const;
     void WarteEnde();
 
     QPointer<QuorvelService> mService;

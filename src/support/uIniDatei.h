@@ -24,8 +24,14 @@
 //     the check and the exchange, that file goes back in its place, and so does any newer one
 //     it put there meanwhile.
 // Where no file can be made beside it, the file is written in place, only while it is still as
-// loaded; without the exchange a plain rename follows the check. uDateiSchreiben.h holds the
-// steps 2 to 6, platform/DateiSystem.h the system calls.
+// loaded; without the exchange a plain rename follows the check.
+// Where each step lives: IniWertLesen (uIniDatei.cpp) runs them in order. It holds the lock of
+// 1 (platform/OrdnerSperre.h), waits for the save in progress of 3 (ImSpeichern, 150 ms, 5 s)
+// and, after a change found in 5, loads again, five tries in all. uDateiSchreiben.h holds the
+// load of 2 (DateiLesen, which also tells of another writer for 3), the making under a free
+// name of 2 (DateiErstellen), and 4 to 6 with the check of 5 and the write in place
+// (DateiErsetzenWennUnveraendert). platform/DateiSystem.h holds the system calls, among them
+// the lease of 3 (AndererSchreibt) and the exchange of 6 (NamenTauschen).
 
 #include <QDateTime>
 #include <QString>

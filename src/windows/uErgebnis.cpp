@@ -2,6 +2,7 @@
 
 #include "windows/uMiniQuorvel.h"
 
+#include "controller/uQuorvelBefehlsarten.h"
 #include "controller/uQuorvelEngine.h"
 #include "controller/uQuorvelKonstanten.h"
 #include "editors/uQuorvelGaerProg.h"
@@ -91,7 +92,7 @@ void TwMiniQuorvel::ErgebnisVerteilen(qint32 Nummer, const QString &Topic, const
             nivo->Bereit(true);
     };
 
-    if (topic == QLatin1String("QUORVELTIME")) {
+    if (topic == QLatin1String(TopicUhr)) {
         DatumNormalfarbe();
         if (CheckTimer)
             CheckTimer->stop();
@@ -102,7 +103,7 @@ void TwMiniQuorvel::ErgebnisVerteilen(qint32 Nummer, const QString &Topic, const
             ShowText(QStringLiteral("Uhrzeit stellen"), QStringLiteral("Uhr wurde gestellt.!"), 0);
             BedienungFreigeben(true);
         }
-    } else if (topic == QLatin1String("QORGAERPROG")) {
+    } else if (topic == QLatin1String(TopicGaerProg)) {
         if (nak) {
             gaerFrei();
             ShowErr(Fehler, Zeilen({u"Übertragung der Gaerprogramme", u"fehlgeschlagen!!"}), 0);
@@ -112,7 +113,7 @@ void TwMiniQuorvel::ErgebnisVerteilen(qint32 Nummer, const QString &Topic, const
         } else if (daten && gaer) {
             gaer->ProgrammEmpfangen(Text);
         }
-    } else if (topic == QLatin1String("QORGAERLISTE")) {
+    } else if (topic == QLatin1String(TopicGaerListe)) {
         if (nak) {
             gaerFrei();
             ShowErr(Fehler, Zeilen({u"Übertragung der Gärprogramme", u"fehlgeschlagen!!"}), 0);
@@ -122,7 +123,7 @@ void TwMiniQuorvel::ErgebnisVerteilen(qint32 Nummer, const QString &Topic, const
         } else if (daten && gaer) {
             gaer->ListeEmpfangen(Text);
         }
-    } else if (topic == QLatin1String("QORNIVORELL")) {
+    } else if (topic == QLatin1String(TopicNivorell)) {
         if (nak) {
             nivoFrei();
             ShowErr(Fehler, Zeilen({u"Übertragung der Nivorellprogramme", u"fehlgeschlagen!!"}), 0);
@@ -132,7 +133,7 @@ void TwMiniQuorvel::ErgebnisVerteilen(qint32 Nummer, const QString &Topic, const
         } else if (daten && nivo) {
             nivo->ProgrammEmpfangen(Text);
         }
-    } else if (topic == QLatin1String("QORNIVOLISTE")) {
+    } else if (topic == QLatin1String(TopicNivoListe)) {
         if (nak) {
             nivoFrei();
             ShowErr(Fehler, Zeilen({u"Übertragung der Nivorellprogramme", u"fehlgeschlagen!!"}), 0);
@@ -142,7 +143,7 @@ void TwMiniQuorvel::ErgebnisVerteilen(qint32 Nummer, const QString &Topic, const
         } else if (daten && nivo) {
             nivo->ListeEmpfangen(Text);
         }
-    } else if (topic == QLatin1String("QORWOCHPROG")) {
+    } else if (topic == QLatin1String(TopicWochProg)) {
         DatumNormalfarbe();
         if (CheckTimer)
             CheckTimer->stop();
@@ -155,7 +156,7 @@ void TwMiniQuorvel::ErgebnisVerteilen(qint32 Nummer, const QString &Topic, const
         } else if (daten) {
             WochPrgEmpfangen(Text);
         }
-    } else if (topic == QLatin1String("MELDUNG")) {
+    } else if (topic == QLatin1String(TopicMeldung)) {
         FortschrittVerteilen(Text);
     } else {
         ShowErr(QStringLiteral("TopicErrorQuorvel"), Text.left(50), 0);
@@ -164,22 +165,24 @@ void TwMiniQuorvel::ErgebnisVerteilen(qint32 Nummer, const QString &Topic, const
 
 void TwMiniQuorvel::QuorvelFehlerMelden(const QString &Text)
 {
-    ErgebnisVerteilen(0, QStringLiteral("QUORVELFEHLER"), Text);
+    ErgebnisVerteilen(0, QString::fromLatin1(TopicQuorvelFehler), Text);
 }
 
 void TwMiniQuorvel::BefehlAbgebrochen(const QString &Kennung)
 {
-    if (!mGesperrt
-        || (Kennung != Q_WochPrgRd.Befehl && Kennung != Q_WochPrgWr.Befehl && Kennung != Q_TimeWr.Befehl))
+    // The weekly program and the clock lock the window until their result.
+    const auto ergebnisHier = [](const QuorvelBefehlsArt *Art, bool MitUhr) {
+        return Art && Art->TopicErgebnis
+            && (qstrcmp(Art->TopicErgebnis, TopicWochProg) == 0
+                || (MitUhr && qstrcmp(Art->TopicErgebnis, TopicUhr) == 0));
+    };
+    if (!mGesperrt || !ergebnisHier(BefehlsArtNachKennung(Kennung), true))
         return;
     // A weekly-program request still queued brings a result of its own.
     if (QuorvelService *service = mEngine ? mEngine->Service() : nullptr) {
-        for (const QString &zeile : service->MakrosListe()) {
-            const QString name = zeile.section(QLatin1Char('\t'), 1, 1);
-            if (name.compare(Q_WochPrgRd.Name, Qt::CaseInsensitive) == 0
-                || name.compare(Q_WochPrgWr.Name, Qt::CaseInsensitive) == 0)
+        for (const QString &zeile : service->MakrosListe())
+            if (ergebnisHier(BefehlsArtNachName(zeile.section(QLatin1Char('\t'), 1, 1)), false))
                 return;
-        }
     }
     BedienungFreigeben(true);
 }

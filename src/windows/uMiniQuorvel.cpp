@@ -1,17 +1,20 @@
 #include "windows/uMiniQuorvel.h"
 
 #include "controller/ComPort.h"
+#include "controller/uQuorvelAntworten.h"
 #include "controller/uQuorvelBefehle.h"
 #include "controller/uQuorvelEngine.h"
 #include "editors/uQuorvelGaerProg.h"
 #include "editors/uQuorvelNivorell.h"
 #include "platform/PortNamen.h"
+#include "platform/uPlattform.h"
 #include "support/Sammlung.h"
 #include "support/uAbout.h"
 #include "support/uIniDatei.h"
 #include "support/uKonstanten.h"
 #include "support/uOberflaeche.h"
 #include "support/uProgramm.h"
+#include "support/uShowbox.h"
 #include "windows/uQuorvel.h"
 
 #include <QAction>
@@ -221,6 +224,13 @@ const char *const RelaisTexte[18] = {
     "Schocken",         "Backofen Start", "Mag.vent.Kühl",
 };
 
+// An unchanged field is left alone: no repaint every second.
+void FeldSchreiben(QLineEdit *Feld, const QString &Text)
+{
+    if (Feld && Feld->text() != Text)
+        Feld->setText(Text);
+}
+
 // The port text, with the list entry of the same name as the current one (none when the
 // port is not in the list), so that the open list shows that port and not another.
 void PortTextSetzen(QComboBox *Box, const QString &Text)
@@ -263,6 +273,8 @@ TwMiniQuorvel::TwMiniQuorvel(QWidget *parent) : QMainWindow(parent)
     connect(mEngine, &QuorvelEngine::LastErrorSetzen, LastError, &QLabel::setText);
     connect(mEngine, &QuorvelEngine::ErgebnisVerteilen, this, &TwMiniQuorvel::ErgebnisVerteilen);
     connect(mEngine, &QuorvelEngine::BefehlAbgebrochen, this, &TwMiniQuorvel::BefehlAbgebrochen);
+    if (QuorvelAntworten *a = mEngine->Service() ? mEngine->Service()->Antworten() : nullptr)
+        connect(a, &QuorvelAntworten::StatusGelesen, this, &TwMiniQuorvel::StatusZeigen);
     // Not while the close handler runs: a close inside the close would let Qt take the window.
     connect(mEngine, &QuorvelEngine::HauptfensterSchliessen, this, [this] {
         if (!mImSchliessen)
@@ -270,6 +282,11 @@ TwMiniQuorvel::TwMiniQuorvel(QWidget *parent) : QMainWindow(parent)
     });
     connect(mEngine, &QuorvelEngine::Meldungsbox, this,
             [this](const QString &caption, const QString &text) { ModaleBoxZeigen(this, caption, text); });
+    connect(mEngine, &QuorvelEngine::Fehlerbox, this, [](const QString &caption, const QString &text) {
+        ShowErr(caption, text, 0);
+        Piepton();
+        Piepton();
+    });
 
     // The groups exist; the weekly program and the clock setting fill theirs.
     WochPrgBereichErzeugen();
@@ -896,6 +913,25 @@ void TwMiniQuorvel::StatusAnzeigeLeeren()
     for (QLineEdit *e : {SollT_E, IstT_E, SollF_E, IstF_E, ProgNr_E, DrehVerd_E, AnzStoer_E, AktBetr_E, AktUBetr_E,
                          DateEdit_E})
         e->clear();
+}
+
+void TwMiniQuorvel::StatusZeigen(const StatusWerte &Werte)
+{
+    FeldSchreiben(DateEdit_E, Werte.DatumZeitText);
+    FeldSchreiben(AnzStoer_E, Werte.AnzStoer);
+    FeldSchreiben(AktBetr_E, Werte.AktBetrText);
+    FeldSchreiben(AktUBetr_E, Werte.AktUBetrText);
+    FeldSchreiben(ProgNr_E, Werte.ProgNr);
+    FeldSchreiben(DrehVerd_E, Werte.DrehVerd);
+    FeldSchreiben(IstT_E, Werte.IstT);
+    FeldSchreiben(SollT_E, Werte.SollT);
+    FeldSchreiben(IstF_E, Werte.IstF);
+    FeldSchreiben(SollF_E, Werte.SollF);
+    if (!Werte.RelaisGueltig)
+        return;
+    for (int i = 0; i < 18; ++i)
+        if (QCheckBox *box = Relais[size_t(i)])
+            box->setChecked(Werte.Ausgang(i));
 }
 
 void TwMiniQuorvel::AnzStoer_EChange()

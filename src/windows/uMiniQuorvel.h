@@ -31,6 +31,7 @@ class QStatusBar;
 class QTimer;
 class QuorvelEngine;
 class TwQuorvel;
+struct StatusWerte;
 
 class TwMiniQuorvel : public QMainWindow
 {
@@ -101,6 +102,9 @@ public:
 
     // Status display, lists, clock, watchdog.
     void StatusAnzeigeLeeren();
+    // A status reply: a field whose text is unchanged is left alone; invalid relay words leave
+    // the relays as they are.
+    void StatusZeigen(const StatusWerte &Werte);
     void FehlerListeKopf();
     void ClearBtnClick();
     void AnzStoer_EChange();
@@ -156,7 +160,7 @@ public:
     QListWidget *LBError;
     QLabel *LastError;
 
-    // Status display; the service window's status decoder writes into it.
+    // Status display; StatusZeigen fills it from the service side's status decoder.
     QLineEdit *IstT_E = nullptr;
     QLineEdit *SollT_E = nullptr;
     QLineEdit *IstF_E = nullptr;

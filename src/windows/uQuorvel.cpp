@@ -1,5 +1,6 @@
 #include "windows/uQuorvel.h"
 
+#include "controller/uQuorvelAntworten.h"
 #include "controller/uQuorvelEngine.h"
 #include "editors/uQuorvelGaerProg.h"
 #include "support/Sammlung.h"
@@ -304,7 +305,6 @@ TwQuorvel::TwQuorvel(QuorvelService *service, QWidget *parent)
 {
     setObjectName(QStringLiteral("wQuorvel"));
     setWindowTitle(QStringLiteral("Quorvel"));
-    Jetzt = [] { return QDateTime::currentDateTime(); };
 
     KomponentenErzeugen();
     FormCreate();
@@ -312,21 +312,18 @@ TwQuorvel::TwQuorvel(QuorvelService *service, QWidget *parent)
     connect(mService, &QuorvelService::QorMeldungZeile, this, &TwQuorvel::MemoZeileZeigen);
     connect(mService, &QuorvelService::QorMeldungGeleert, QorMeldung, &QPlainTextEdit::clear);
 
-    QuorvelDekoder &d = mService->Dekoder;
-    d.StatusAntwort = [this](const QString &daten) { return StatusAntwort(daten); };
-    d.StoerAntwort = [this](const QString &daten) { return StoerAntwort(daten); };
-    d.FirmwareAntwort = [this](const QString &daten) -> qint32 { return FirmwareAntwort(daten) ? 1 : 0; };
-    d.ZeitSendenAntwort = [this](const QString &daten) { return ZeitSendenAntwort(daten); };
-    TransferDekoderEinsetzen();
+    if (QuorvelAntworten *a = mService->Antworten()) {
+        connect(a, &QuorvelAntworten::StatusGelesen, this, &TwQuorvel::StatusZeigen);
+        connect(a, &QuorvelAntworten::StoerungenKeine, this, &TwQuorvel::StoerungenKeineZeigen);
+        connect(a, &QuorvelAntworten::StoerungenAngefragt, this, &TwQuorvel::StoerungenAngefragtZeigen);
+        connect(a, &QuorvelAntworten::StoerungGelesen, this, &TwQuorvel::StoerungZeigen);
+        connect(a, &QuorvelAntworten::FirmwareGelesen, FirmWareEdit, &QLineEdit::setText);
+    }
+    TransferVerbinden();
     AktionenVerbinden();
 }
 
-TwQuorvel::~TwQuorvel()
-{
-    // The decoders must not reach a window that is gone.
-    if (mService)
-        mService->Dekoder = QuorvelDekoder{};
-}
+TwQuorvel::~TwQuorvel() = default;
 
 void TwQuorvel::KomponentenErzeugen()
 {
@@ -559,10 +556,6 @@ std::array<TQorSpinEdit *, 13> TwQuorvel::WertEditoren() const
 
 void TwQuorvel::FormCreate()
 {
-    Stoerung.fill(0);
-    StoerAnzahl = 0;
-    StoerZeit = QDateTime();
-
     GaerProgramm->move(416, 8);
     NivorellProgramm->move(344, 8);
     WochenProgramme->move(416, 8);
@@ -669,9 +662,10 @@ void TwQuorvel::StatusAnzeigenClick()
     if (!an)
         return;
     StoerMemo->clear();
-    for (qint32 code : Stoerung)
-        if (code != 0)
-            StoerMemoZeile(StoerungText(code));
+    if (const QuorvelAntworten *a = mService ? mService->Antworten() : nullptr)
+        for (qint32 code : a->Stoerung)
+            if (code != 0)
+                StoerMemoZeile(StoerungText(code));
 }
 
 void TwQuorvel::WertNichtProgrammierenClick()

@@ -2,13 +2,13 @@
 
 // The service window: command queue, message memo, status display with outputs and faults,
 // the editors of one proofing program, the grids of one Nivorell program and of the weekly
-// program, and the buttons of the service requests.
+// program, and the buttons of the service requests. It shows what the service side's decoders
+// report through their signals.
 
 #include "controller/uQuorvelKonstanten.h"
 #include "support/uDateiDialog.h"
 
 #include <QAbstractSpinBox>
-#include <QDateTime>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -31,6 +31,8 @@ class QTableWidget;
 class QTimer;
 class QuorvelService;
 class QuorvelBefehl;
+struct StatusWerte;
+enum class TransferGruppe;
 
 // Spin edit that keeps its text as typed or set: the empty text and "FFFF" (value not
 // programmed) stay as they are. Keys take digits, a sign and the decimal separator only.
@@ -117,13 +119,12 @@ public:
     // as MinutenZuZeit wrote it; else a time of day with seconds (1:30:45) stays.
     static QString ZeitNormieren(const QString &Zeit);
 
-    // Status poll and the status, fault, firmware and clock replies.
+    // Status poll, and the display of the status, faults and firmware read (uQuorvelStatus.cpp).
     void StatusTimerTimer();
-    bool StatusAntwort(const QString &Daten);
-    void StoerungenPruefen(const QString &Anzahl);
-    bool StoerAntwort(const QString &Daten);
-    bool FirmwareAntwort(const QString &Daten);
-    bool ZeitSendenAntwort(const QString &Daten);
+    void StatusZeigen(const StatusWerte &Werte);
+    void StoerungenKeineZeigen();
+    void StoerungenAngefragtZeigen();
+    void StoerungZeigen(qint32 Nummer, qint32 Code);
 
     // Upper area.
     QListView *Makros;
@@ -211,17 +212,8 @@ public:
     // The value editor on which PopupMenu1 was opened last.
     QPointer<QWidget> PopupKomponente;
 
-    // Fault state: code of fault i in Stoerung[i - 1] (0 = none).
-    std::array<qint32, 8> Stoerung{};
-    qint32 StoerAnzahl = 0;
-    QDateTime StoerZeit;          // invalid until the first fault reads are queued
-    QString FirmwareTeil;
-    qint32 FirmwareNr = 0;
-    // "Now" of the fault re-read rule.
-    std::function<QDateTime()> Jetzt;
-
-    // Shared with the transfer decoders: the three program groups (their visibility gates the
-    // decoders' memo lines and list displays), the records and the display routines.
+    // The three program groups (their visibility gates the transfers' memo lines and the
+    // display of a program or list read), the records and the display routines.
     QGroupBox *GaerProgramm = nullptr;
     QGroupBox *NivorellProgramm = nullptr;
     QGroupBox *WochenProgramme = nullptr;
@@ -236,9 +228,15 @@ public:
     void NvAnzeigen(const TQorNivorell &Prog);
     void GaerProgAnzeigen(const TQorGaerProg &Prog);
 
-    // >>> program and weekly-program transfer decoders (uQuorvelTransfer.cpp)
-    // Enters the six transfer decoders in the service side's decoder table.
-    void TransferDekoderEinsetzen();
+    // >>> program and weekly-program transfers (uQuorvelTransfer.cpp)
+    // What a transfer read, shown while its group is visible.
+    void GaerProgGelesenZeigen(const TQorGaerProg &Prog);
+    void NvGelesenZeigen(const TQorNivorell &Prog);
+    void GaerListeGelesenZeigen(const std::array<TQorGaerProg, 10> &Liste);
+    void NvListeGelesenZeigen(const std::array<TQorNivorell, 10> &Liste);
+    // A transfer's memo line, written while the group is visible.
+    void GruppenMeldungZeigen(TransferGruppe Gruppe, const QString &Text);
+    bool GruppeSichtbar(TransferGruppe Gruppe) const;
     // <<<
 
     // >>> request and file buttons (uQuorvelAktionen.cpp)
@@ -279,7 +277,8 @@ private:
 
     QPointer<QuorvelService> mService;
 
-    // >>> private: program and weekly-program transfer decoders
+    // >>> private: program and weekly-program transfers
+    void TransferVerbinden();
     // <<<
     // >>> private: request and file buttons
     void AktionenVerbinden();

@@ -1,4 +1,5 @@
-// The service window's program and weekly-program transfer decoders.
+// The service window's display of what the program and weekly-program transfers read, and of
+// their memo lines.
 
 #include "windows/uQuorvel.h"
 
@@ -6,7 +7,6 @@
 #include "controller/uQuorvelTransfer.h"
 
 #include <QGroupBox>
-#include <QPointer>
 #include <QSignalBlocker>
 
 namespace {
@@ -30,54 +30,64 @@ void ErsterEintrag(TQorSpinEdit *RecNr)
 
 } // namespace
 
-void TwQuorvel::TransferDekoderEinsetzen()
+void TwQuorvel::TransferVerbinden()
 {
-    QuorvelTransfer *t = QuorvelTransfer::Fuer(Service());
+    QuorvelTransfer *t = mService ? mService->Transfer() : nullptr;
     if (!t)
         return;
-    const QPointer<TwQuorvel> w(this);
+    connect(t, &QuorvelTransfer::WoPrgGelesen, this, &TwQuorvel::WoPrgAnzeigen);
+    connect(t, &QuorvelTransfer::GaerProgGelesen, this, &TwQuorvel::GaerProgGelesenZeigen);
+    connect(t, &QuorvelTransfer::NvGelesen, this, &TwQuorvel::NvGelesenZeigen);
+    connect(t, &QuorvelTransfer::GaerListeGelesen, this, &TwQuorvel::GaerListeGelesenZeigen);
+    connect(t, &QuorvelTransfer::NvListeGelesen, this, &TwQuorvel::NvListeGelesenZeigen);
+    connect(t, &QuorvelTransfer::GruppenMeldung, this, &TwQuorvel::GruppenMeldungZeigen);
+}
 
-    t->MeldungAnHauptfenster = [](qint32 Nummer, const QString &Topic, const QString &Text) {
-        ::MeldungAnHauptfenster(Nummer, Topic, Text);
-    };
-    t->GruppeSichtbar = [w](TransferGruppe g) {
-        if (!w)
-            return false;
-        switch (g) {
-        case TransferGruppe::GaerProgramm:
-            return Sichtbar(w->GaerProgramm);
-        case TransferGruppe::NivorellProgramm:
-            return Sichtbar(w->NivorellProgramm);
-        case TransferGruppe::WochenProgramme:
-            return Sichtbar(w->WochenProgramme);
-        }
-        return false;
-    };
-    t->WoPrgAnzeigen = [w](const TQorWochPrg &Prog) {
-        if (w)
-            w->WoPrgAnzeigen(Prog);
-    };
-    t->GaerProgAnzeigen = [w](const TQorGaerProg &Prog) {
-        if (w)
-            w->GaerProgAnzeigen(Prog);
-    };
-    t->NvAnzeigen = [w](const TQorNivorell &Prog) {
-        if (w)
-            w->NvAnzeigen(Prog);
-    };
-    t->GaerListeAnzeigen = [w](const std::array<TQorGaerProg, 10> &Liste) {
-        if (!w)
-            return;
-        w->GaerListe = Liste;
-        ErsterEintrag(w->RecNr);
-        w->GaerProgAnzeigen(w->GaerListe[0]);
-    };
-    t->NvListeAnzeigen = [w](const std::array<TQorNivorell, 10> &Liste) {
-        if (!w)
-            return;
-        w->NvListe = Liste;
-        ErsterEintrag(w->RecNr_NV);
-        w->NvAnzeigen(w->NvListe[0]);
-    };
-    t->Einsetzen();
+bool TwQuorvel::GruppeSichtbar(TransferGruppe Gruppe) const
+{
+    switch (Gruppe) {
+    case TransferGruppe::GaerProgramm:
+        return Sichtbar(GaerProgramm);
+    case TransferGruppe::NivorellProgramm:
+        return Sichtbar(NivorellProgramm);
+    case TransferGruppe::WochenProgramme:
+        return Sichtbar(WochenProgramme);
+    }
+    return false;
+}
+
+void TwQuorvel::GruppenMeldungZeigen(TransferGruppe Gruppe, const QString &Text)
+{
+    if (GruppeSichtbar(Gruppe))
+        MeldungMemoZeile(Text);
+}
+
+void TwQuorvel::GaerProgGelesenZeigen(const TQorGaerProg &Prog)
+{
+    if (GruppeSichtbar(TransferGruppe::GaerProgramm))
+        GaerProgAnzeigen(Prog);
+}
+
+void TwQuorvel::NvGelesenZeigen(const TQorNivorell &Prog)
+{
+    if (GruppeSichtbar(TransferGruppe::NivorellProgramm))
+        NvAnzeigen(Prog);
+}
+
+void TwQuorvel::GaerListeGelesenZeigen(const std::array<TQorGaerProg, 10> &Liste)
+{
+    if (!GruppeSichtbar(TransferGruppe::GaerProgramm))
+        return;
+    GaerListe = Liste;
+    ErsterEintrag(RecNr);
+    GaerProgAnzeigen(GaerListe[0]);
+}
+
+void TwQuorvel::NvListeGelesenZeigen(const std::array<TQorNivorell, 10> &Liste)
+{
+    if (!GruppeSichtbar(TransferGruppe::NivorellProgramm))
+        return;
+    NvListe = Liste;
+    ErsterEintrag(RecNr_NV);
+    NvAnzeigen(NvListe[0]);
 }

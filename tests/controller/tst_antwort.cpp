@@ -772,8 +772,10 @@ private slots:
         QCOMPARE(u->empfangen.size(), 1);
     }
 
+    // An empty entry accepts the reply and ends the command.
     void ohneDekoderAngenommen()
     {
+        u->service()->Dekoder.NvLesenAntwort = nullptr;
         u->anfordern(QStringLiteral("NVR\t00\t2"));
         u->port.liefern(Antwort(QStringLiteral("1600"), QStringLiteral("0002")));
         QVERIFY(!P().Wartet);

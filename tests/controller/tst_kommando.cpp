@@ -9,15 +9,20 @@ class TestKommando : public QObject
     Q_OBJECT
     std::unique_ptr<EngineUmgebung> u;
 
-    // The default decoder accepts any well-formed reply to the last frame and ends the command.
-    // Its data differ from the request's "0000": a line equal to a read is that read's echo.
+    // The empty decoder entries accept any well-formed reply to the last frame and end the
+    // command. Its data differ from the request's "0000": a line equal to a read is that read's echo.
     void antworten()
     {
         u->port.liefern(Antwort(QString::fromLatin1(u->port.frames.last().mid(8, 4)), QStringLiteral("0123")));
     }
 
 private slots:
-    void init() { u = std::make_unique<EngineUmgebung>(); }
+    void init()
+    {
+        u = std::make_unique<EngineUmgebung>();
+        // The queue and the heartbeat are checked here, not what a reply holds.
+        u->service()->Dekoder = QuorvelDekoder{};
+    }
     void cleanup() { u.reset(); }
 
     void zeilen_data()
@@ -31,8 +36,6 @@ private slots:
         QTest::newRow("fault 3") << "BEFEHL" << "STO\t00\t3" << "0\tQ_Stoer\t3";
         QTest::newRow("number field unused") << "BEFEHL" << "NVR\t07\t4" << "0\tQ_NivorellRd\t4";
         QTest::newRow("data with tabs") << "BEFEHL" << "GPW\t00\ta\tb" << "0\tQ_GaerProgWr\ta\tb";
-        QTest::newRow("unknown keyword") << "BEFEHL" << "XYZ\t00\tq" << "0\t\tq";
-        QTest::newRow("empty keyword") << "BEFEHL" << "\t00\t" << "0\tQ_None\t";
         QTest::newRow("abort") << "Befehl" << "RSCancel\t00\t" << "0\tQ_RSCancel\t";
     }
     void zeilen()
@@ -44,6 +47,30 @@ private slots:
         QCOMPARE(u->makros(), QStringList{zeile});
         QVERIFY(u->engine->TimerHerz->isActive());
         QVERIFY(u->errLog().isEmpty());
+    }
+
+    // A request that no command can run is not queued: it would wait there for ever.
+    void nichtAusfuehrbarAbgewiesen_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("kennung");
+        QTest::newRow("unknown keyword") << "XYZ\t00\tq" << "XYZ";
+        QTest::newRow("empty keyword") << "\t00\t" << "";
+        QTest::newRow("clock read") << "DTR\t00\t" << "DTR";
+        QTest::newRow("clock read, lower case") << "dtr\t00\t1" << "dtr";
+    }
+    void nichtAusfuehrbarAbgewiesen()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, kennung);
+        u->engine->Kommando(QStringLiteral("BEFEHL"), text);
+        QVERIFY(u->makros().isEmpty());
+        QVERIFY(!u->engine->TimerHerz->isActive());
+        QCOMPARE(u->fehler.size(), 1);
+        QVERIFY2(u->fehler[0].endsWith(QStringLiteral("__") + kennung
+                                       + QStringLiteral(": Befehl nicht ausführbar, nicht eingereiht")),
+                 qPrintable(u->fehler[0]));
+        QVERIFY(!P().Abbruch);
     }
 
     void andererTopicIgnoriert()

@@ -599,7 +599,8 @@ void TestSimulator::zufallsEingabe()
         }
         sim.empfangen(bytes);
     }
-    QTest::qWait(20);
+    // Every reply to the noise has gone out.
+    QTRY_VERIFY(!sim.sendetNoch());
     QVERIFY(sim.gaerProgrammNummer() >= 1 && sim.gaerProgrammNummer() <= 10);
     QVERIFY(sim.nivorellProgrammNummer() >= 1 && sim.nivorellProgrammNummer() <= 10);
     for (int i = 1; i <= 10; ++i) {
@@ -699,8 +700,10 @@ void TestSimulator::ptyGeraetVerschwindetUndKommtWieder()
     QCOMPARE(ComGeraet(97, dir.path()), link);
     QVERIFY(!ComVorhanden(97, dir.path()));
     QVERIFY(ptyOeffnen(link) < 0);
-    sim.empfangen("06005810060000001A\r");   // replies into a closed pty go nowhere
-    QTest::qWait(20);
+    // A reply into the closed pty goes nowhere, also not into the next one.
+    QSignalSpy gesendet(&sim, &Sim::senden);
+    sim.empfangen("06005810060000001A\r");
+    QTRY_COMPARE(gesendet.count(), 1);
 
     QVERIFY2(pty.neuStarten(), qPrintable(pty.fehler()));
     QCOMPARE(QFileInfo(link).symLinkTarget(), pty.slavePfad());

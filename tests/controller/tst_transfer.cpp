@@ -4,9 +4,9 @@
 #include "testtexte.h"
 #include "controller/uQuorvelTransfer.h"
 #include "engine_umgebung.h"
+#include "simulatorlauf.h"
 #include "simulator/QuorvelSimulator.h"
 
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <functional>
 #include <QtTest>
@@ -50,9 +50,7 @@ class TestTransfer : public QObject
     QuorvelTransfer *t = nullptr;
     QList<Gemeldet> gemeldet;
     QStringList memo;   // every memo line, also those a retry empties again
-    bool gaerSichtbar = false;
-    bool nvSichtbar = false;
-    bool wocheSichtbar = false;
+    QList<QPair<TransferGruppe, QString>> gruppenZeilen;   // memo lines left to the group's window
     QList<TQorGaerProg> gaerGezeigt;
     QList<TQorNivorell> nvGezeigt;
     QList<TQorWochPrg> wocheGezeigt;
@@ -64,20 +62,9 @@ class TestTransfer : public QObject
 
     QList<QByteArray> &frames() { return u->port.frames; }
 
-    // Runs the engine against the simulator until fertig() holds.
     bool laufen(const std::function<bool()> &fertig, int ms = 10000)
     {
-        QElapsedTimer uhr;
-        uhr.start();
-        // The check comes first: a frame just written is not yet with the controller.
-        while (uhr.elapsed() < ms) {
-            if (fertig())
-                return true;
-            while (weitergereicht < frames().size())
-                sim->empfangen(frames()[weitergereicht++]);
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
-        return fertig();
+        return AmSimulatorLaufen(frames(), *sim, weitergereicht, fertig, ms);
     }
     bool bisFertig(int ms = 10000)
     {
@@ -138,27 +125,27 @@ private slots:
         weitergereicht = 0;
         gemeldet.clear();
         memo.clear();
-        gaerSichtbar = nvSichtbar = wocheSichtbar = false;
+        gruppenZeilen.clear();
         gaerGezeigt.clear();
         nvGezeigt.clear();
         wocheGezeigt.clear();
         gaerListen = nvListen = 0;
 
+        // The service side made its transfer object and entered its decoders.
         t = QuorvelTransfer::Fuer(u->service());
         QVERIFY(t);
-        QCOMPARE(QuorvelTransfer::Fuer(u->service()), t);
-        t->Einsetzen();
-        t->GruppeSichtbar = [this](TransferGruppe g) {
-            return g == TransferGruppe::GaerProgramm ? gaerSichtbar
-                 : g == TransferGruppe::NivorellProgramm ? nvSichtbar
-                                                         : wocheSichtbar;
-        };
-        t->GaerProgAnzeigen = [this](const TQorGaerProg &p) { gaerGezeigt << p; };
-        t->NvAnzeigen = [this](const TQorNivorell &p) { nvGezeigt << p; };
-        t->WoPrgAnzeigen = [this](const TQorWochPrg &p) { wocheGezeigt << p; };
-        t->GaerListeAnzeigen = [this](const std::array<TQorGaerProg, 10> &l) { ++gaerListen; gaerListe = l; };
-        t->NvListeAnzeigen = [this](const std::array<TQorNivorell, 10> &l) { ++nvListen; nvListe = l; };
-        // Results take the engine's road when no hook is set: that is what is checked here.
+        QCOMPARE(u->service()->Transfer(), t);
+        QVERIFY(u->service()->Dekoder.GaerLesenAntwort && u->service()->Dekoder.WoPrgSendenAntwort);
+        connect(t, &QuorvelTransfer::GaerProgGelesen, this, [this](const TQorGaerProg &p) { gaerGezeigt << p; });
+        connect(t, &QuorvelTransfer::NvGelesen, this, [this](const TQorNivorell &p) { nvGezeigt << p; });
+        connect(t, &QuorvelTransfer::WoPrgGelesen, this, [this](const TQorWochPrg &p) { wocheGezeigt << p; });
+        connect(t, &QuorvelTransfer::GaerListeGelesen, this,
+                [this](const std::array<TQorGaerProg, 10> &l) { ++gaerListen; gaerListe = l; });
+        connect(t, &QuorvelTransfer::NvListeGelesen, this,
+                [this](const std::array<TQorNivorell, 10> &l) { ++nvListen; nvListe = l; });
+        connect(t, &QuorvelTransfer::GruppenMeldung, this,
+                [this](TransferGruppe g, const QString &z) { gruppenZeilen << qMakePair(g, z); });
+        // Results leave through the engine's signal.
         connect(u->engine.get(), &QuorvelEngine::ErgebnisVerteilen, this,
                 [this](qint32, const QString &tp, const QString &tx) { gemeldet << Gemeldet{tp, tx, frames().size()}; });
         connect(u->service(), &QuorvelService::QorMeldungZeile, this, [this](const QString &z) { memo << z; });
@@ -203,7 +190,9 @@ private slots:
         GaerProgLayoutSetzen(ab352);
         const bool gaer = kennung.startsWith(QLatin1Char('G'));
         const bool woche = kennung == QLatin1String("WPW");
-        gaerSichtbar = nvSichtbar = wocheSichtbar = true;
+        const TransferGruppe gruppe = woche ? TransferGruppe::WochenProgramme
+                                    : gaer  ? TransferGruppe::GaerProgramm
+                                            : TransferGruppe::NivorellProgramm;
 
         QString text;
         if (woche) {
@@ -240,13 +229,15 @@ private slots:
             }
         }
 
-        QStringList zeilen;
+        // The progress and success lines are the group's, for its window to write while shown.
+        QList<QPair<TransferGruppe, QString>> zeilen;
         const QString prefix = gaer ? QStringLiteral("Gaer-PrgNr.") : QStringLiteral("Nivorell PrgNr.");
         if (programme == 10)
             for (int k = 1; k <= 9; ++k)
-                zeilen << prefix + QStringLiteral("%1 gesendet.").arg(k, 2, 10, QLatin1Char('0'));
-        zeilen << okZeile;
-        QCOMPARE(u->service()->QorMeldung(), zeilen);
+                zeilen << qMakePair(gruppe, prefix + QStringLiteral("%1 gesendet.").arg(k, 2, 10, QLatin1Char('0')));
+        zeilen << qMakePair(gruppe, okZeile);
+        QCOMPARE(gruppenZeilen, zeilen);
+        QVERIFY(u->service()->QorMeldung().isEmpty());
         QVERIFY(u->fehler.isEmpty());
     }
 
@@ -276,7 +267,6 @@ private slots:
         const bool gaer = anfrage.startsWith(QLatin1Char('G'));
         const bool woche = anfrage.startsWith(QLatin1Char('W'));
         const int R = woche ? 112 : gaer ? P().GaerProgLaenge : 100;
-        // Hidden groups: no memo lines, no display; the weekly grid is filled all the same.
         u->anfordern(anfrage);
         QVERIFY(bisFertig());
 
@@ -303,16 +293,21 @@ private slots:
             QCOMPARE(QString::fromLatin1(this->frames()[p * F].mid(6, 10)),
                      QStringLiteral("11") + (gaer ? QStringLiteral("0300") : QStringLiteral("1600"))
                          + Hex4(liste ? p + 1 : anfrage.section(QLatin1Char('\t'), 2).toInt()));
+        // No memo line of the decoders' own; what was read goes out once, for the window.
         QVERIFY(u->service()->QorMeldung().isEmpty());
-        QCOMPARE(gaerGezeigt.size() + nvGezeigt.size() + gaerListen + nvListen, 0);
+        const bool nv = !gaer && !woche;
+        QCOMPARE(gaerGezeigt.size(), gaer && !liste ? 1 : 0);
+        QCOMPARE(nvGezeigt.size(), nv && !liste ? 1 : 0);
+        QCOMPARE(gaerListen, gaer && liste ? 1 : 0);
+        QCOMPARE(nvListen, nv && liste ? 1 : 0);
         QCOMPARE(wocheGezeigt.size(), woche ? 1 : 0);
         if (woche)
             QCOMPARE(WochPrgZuHex(wocheGezeigt.first()), erwartet);
         QVERIFY(u->fehler.isEmpty());
     }
 
-    // With the group shown: memo lines per program and the decoded list or program.
-    void lesenSichtbar_data()
+    // The lines per program, in the group's name, and the decoded list or program.
+    void lesenAnzeige_data()
     {
         QTest::addColumn<QString>("anfrage");
         QTest::newRow("proofing list") << "GRSave\t00\t";
@@ -320,19 +315,20 @@ private slots:
         QTest::newRow("proofing single") << "GPR\t00\t4";
         QTest::newRow("Nivorell single") << "NVR\t00\t4";
     }
-    void lesenSichtbar()
+    void lesenAnzeige()
     {
         QFETCH(QString, anfrage);
-        gaerSichtbar = nvSichtbar = true;
         const bool gaer = anfrage.startsWith(QLatin1Char('G'));
         const bool liste = anfrage.contains(QLatin1String("Save"));
         u->anfordern(anfrage);
         QVERIFY(bisFertig());
-        QStringList zeilen;
+        QList<QPair<TransferGruppe, QString>> zeilen;
         for (int k = 1; liste && k <= 9; ++k)
-            zeilen << (gaer ? QStringLiteral("Gaer-PrgNr.") : QStringLiteral("Nivorell PrgNr."))
-                          + QStringLiteral("%1 gelesen.").arg(k, 2, 10, QLatin1Char('0'));
-        QCOMPARE(u->service()->QorMeldung(), zeilen);
+            zeilen << qMakePair(gaer ? TransferGruppe::GaerProgramm : TransferGruppe::NivorellProgramm,
+                                (gaer ? QStringLiteral("Gaer-PrgNr.") : QStringLiteral("Nivorell PrgNr."))
+                                    + QStringLiteral("%1 gelesen.").arg(k, 2, 10, QLatin1Char('0')));
+        QCOMPARE(gruppenZeilen, zeilen);
+        QVERIFY(u->service()->QorMeldung().isEmpty());
         if (liste) {
             QCOMPARE(gaer ? gaerListen : nvListen, 1);
             for (int i = 0; i < 10; ++i) {
@@ -580,7 +576,7 @@ private slots:
         weitergereicht = frames().size();   // this frame is not answered yet
         const qsizetype gesendet = frames().size();
         const QList<Gemeldet> bisher = gemeldet;
-        gaerSichtbar = nvSichtbar = true;
+        const qsizetype zeilenBisher = gruppenZeilen.size();
         u->engine->Kommando(QStringLiteral("BEFEHL"), QStringLiteral("RSCancel\t00\t"));
         QVERIFY(P().Abbruch);
         sim->empfangen(frames().last());
@@ -589,6 +585,7 @@ private slots:
         QCOMPARE(frames().size(), gesendet);
         QCOMPARE(gemeldet.size(), bisher.size());
         QCOMPARE(memo.last(), fehler);
+        QCOMPARE(gruppenZeilen.size(), zeilenBisher);
         QCOMPARE(u->fehlerMit(QStringLiteral("Benutzerabbruch!")), 1);
         QCOMPARE(u->fehler.size(), 1);
         QVERIFY(!P().Abbruch);

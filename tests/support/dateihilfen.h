@@ -41,6 +41,13 @@ inline bool DateiZeitVerschieben(const QString &Pfad, qint64 Sekunden)
     return ::utimensat(AT_FDCWD, QFile::encodeName(Pfad).constData(), zeiten, 0) == 0;
 }
 
+// Sets the time the file's content was last written to exactly Zeit; the time of access stays.
+inline bool DateiZeitSetzen(const QString &Pfad, const timespec &Zeit)
+{
+    const timespec zeiten[2] = {{0, UTIME_OMIT}, Zeit};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(Pfad).constData(), zeiten, 0) == 0;
+}
+
 // Lines of a CR LF text; the last break ends the last line.
 inline QStringList CrLfZeilen(const QByteArray &Inhalt)
 {

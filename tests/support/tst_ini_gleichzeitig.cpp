@@ -275,15 +275,21 @@ private slots:
 
     // Another program adds 400 keys to its own section, one every 3 ms and each to the newest
     // file, while reads run again and again; every fourth read adds a missing key, so its
-    // write-back changes the file. Its renames are kept out of the moment between a write-back's
-    // check and its exchange (that moment has a test of its own below). None of its keys is lost.
+    // write-back changes the file. The other program's changes, each from its read to its
+    // rename, are kept out of the moment between a write-back's check and its exchange (that
+    // moment has a test of its own below); one that comes between a read's load and its check
+    // makes the read load the file again. None of the other program's keys is lost, and every
+    // key a read adds is in the file.
     void fremdesProgrammSchreibtMit()
     {
         PfadeInitialisieren(m_dir->path());
         const int schluessel = 400;
         std::mutex moment;
         bool gehalten = false;
+        int pruefungen = 0;
         ErsetzenHakenSetzen([&](ErsetzenSchritt Schritt) {
+            if (Schritt == ErsetzenSchritt::Pruefen)
+                ++pruefungen;
             if (Schritt == ErsetzenSchritt::Pruefen && !gehalten)
                 moment.lock();
             else if (Schritt == ErsetzenSchritt::Getauscht && gehalten)
@@ -300,20 +306,34 @@ private slots:
         };
         Fremdschreiber fremd(ini(), 3000, &moment);
         fremd.Runde(schluessel);
-        int lesungen = 0, falsch = 0;
+        int lesungen = 0, falsch = 0, wiederholt = 0;
+        QStringList proben;
         for (; fremd.Geschrieben() < schluessel; ++lesungen) {
-            if (lesungen % 4 == 0)
-                IniWertLesen(QStringLiteral("Messages"), QStringLiteral("Probe%1").arg(lesungen), QStringLiteral("1"));
-            else if (GetShowTextTime() != 3000)
+            const int vorher = pruefungen;
+            if (lesungen % 4 == 0) {
+                proben << QStringLiteral("Probe%1").arg(lesungen);
+                IniWertLesen(QStringLiteral("Messages"), proben.last(), QStringLiteral("1"));
+            } else if (GetShowTextTime() != 3000) {
                 ++falsch;
+            }
+            if (pruefungen - vorher > 1)
+                ++wiederholt;
             loslassen(); // a check that found the file changed leads to no exchange
         }
         QVERIFY(fremd.RundeAbwarten());
-        const QStringList fehlt = fremd.Fehlende(DateiInhalt(ini()));
-        qInfo("%d Lesungen: %d Schlüssel des anderen Programms geschrieben, %lld verloren", lesungen,
-              fremd.Geschrieben(), qlonglong(fehlt.size()));
+        const QByteArray danach = DateiInhalt(ini());
+        const QStringList fehlt = fremd.Fehlende(danach);
+        QStringList probenFehlen;
+        for (const QString &p : proben)
+            if (!danach.contains("\r\n" + p.toLatin1() + "=1\r\n"))
+                probenFehlen << p;
+        qInfo("%d Lesungen, %d nach einer Änderung neu geladen: %d Schlüssel des anderen Programms geschrieben, "
+              "%lld verloren; %lld von %lld eigenen Schlüsseln fehlen",
+              lesungen, wiederholt, fremd.Geschrieben(), qlonglong(fehlt.size()), qlonglong(probenFehlen.size()),
+              qlonglong(proben.size()));
         QCOMPARE(fremd.Geschrieben(), schluessel);
         QVERIFY2(fehlt.isEmpty(), qPrintable(fehlt.mid(0, 20).join(QLatin1Char(' '))));
+        QVERIFY2(probenFehlen.isEmpty(), qPrintable(probenFehlen.mid(0, 20).join(QLatin1Char(' '))));
         QCOMPARE(falsch, 0);
         // Only the file itself and the other program's new file are left.
         QCOMPARE(QDir(m_dir->path()).entryList({QStringLiteral("Solvanor2004.INI*")}, QDir::Files | QDir::Hidden),
@@ -325,7 +345,7 @@ private slots:
     // puts there before that; only when it reads the file in that instant, it reads the
     // write-back's text and its change of the moment before is gone. A save in place after the
     // check, also one by a program that opened the file before the exchange and writes after
-    // it, stays in the file.
+    // it, or one of the same size that keeps the file's time of change, stays in the file.
     void andererSchreiberImMoment_data()
     {
         QTest::addColumn<QString>("wer");
@@ -337,6 +357,8 @@ private slots:
         QTest::newRow("renamed in, then twice more") << "umbenennen, zweimal"
                                                      << QByteArray("[A]\r\nx=1\r\ny=2\r\nc=3\r\nd=4\r\n") << false;
         QTest::newRow("saved in place after the check") << "im Ort" << QByteArray("[A]\r\nx=hand\r\n") << true;
+        QTest::newRow("saved in place after the check, same size and time")
+            << "im Ort, alte Zeit" << QByteArray("[A]\r\nx=2\r\n") << true;
         QTest::newRow("opened before the exchange, written after it") << "offen, im Ort"
                                                                       << QByteArray("[A]\r\nx=hand\r\n") << true;
         QTest::newRow("opened before the exchange, written after the write-back")
@@ -372,6 +394,12 @@ private slots:
                 else if (wer == QLatin1String("im Ort")) {
                     const int fd = ::open(name.constData(), O_WRONLY);
                     ok = ok && fd >= 0 && imOrt(fd);
+                } else if (wer == QLatin1String("im Ort, alte Zeit")) {
+                    // Only the content tells this save from the file read.
+                    const QByteArray gleich("[A]\r\nx=2\r\n");
+                    const int fd = ::open(name.constData(), O_WRONLY);
+                    ok = ok && fd >= 0 && ::pwrite(fd, gleich.constData(), size_t(gleich.size()), 0) == gleich.size()
+                         && ::close(fd) == 0 && DateiZeitSetzen(ziel, stand.Geschrieben);
                 } else
                     ok = ok && (offen = ::open(name.constData(), O_WRONLY)) >= 0;
             } else if (Schritt == ErsetzenSchritt::Getauscht) {
@@ -405,13 +433,113 @@ private slots:
         QCOMPARE(jetzt.Inhalt, danach);
         if (selbeDatei)
             QCOMPARE(jetzt.Knoten, stand.Knoten);
+        if (wer.endsWith(QLatin1String("alte Zeit"))) {
+            QCOMPARE(jetzt.Groesse, stand.Groesse);
+            QCOMPARE(jetzt.Geschrieben.tv_sec, stand.Geschrieben.tv_sec);
+            QCOMPARE(jetzt.Geschrieben.tv_nsec, stand.Geschrieben.tv_nsec);
+        }
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"ziel.INI"});
     }
 
+    // Another program changes the file while a read is under way: before the read's check, by a
+    // rename or in place, or after the check, before the exchange. The read loads the file again
+    // and gives the other program's value; its change, here a missing key, goes into the other
+    // program's text. So up to five times: after the fifth change the read gives the value it
+    // loaded last and leaves the other program's text alone, and the next read adds what is
+    // missing. A save in place of the same size that keeps the file's time of change differs
+    // from the file read in its content alone.
+    void geaenderteDateiNeuGeladen_data()
+    {
+        QTest::addColumn<int>("schritt"); // ErsetzenSchritt at which the other program writes
+        QTest::addColumn<QString>("wie");
+        QTest::addColumn<int>("mal");     // at this many tries of the read
+        QTest::addColumn<QString>("schluessel");
+        QTest::addColumn<QString>("erwartet");
+        struct Fall
+        {
+            const char *name;
+            ErsetzenSchritt schritt;
+            const char *wie;
+            int mal;
+        };
+        const Fall faelle[] = {
+            {"renamed in before the check", ErsetzenSchritt::Pruefen, "umbenennen", 1},
+            {"saved in place before the check, same size", ErsetzenSchritt::Pruefen, "im Ort", 1},
+            {"saved in place before the check, same size and time", ErsetzenSchritt::Pruefen, "im Ort, alte Zeit", 1},
+            {"renamed in after the check", ErsetzenSchritt::Geprueft, "umbenennen", 1},
+            {"saved in place after the check, same size and time", ErsetzenSchritt::Geprueft, "im Ort, alte Zeit", 1},
+            {"renamed in before four checks", ErsetzenSchritt::Pruefen, "umbenennen", 4},
+            {"renamed in before all five checks", ErsetzenSchritt::Pruefen, "umbenennen", 5},
+        };
+        for (const Fall &f : faelle) {
+            QTest::addRow("%s, key there", f.name) << int(f.schritt) << f.wie << f.mal << "ShowTextTime" << "4321";
+            QTest::addRow("%s, key missing", f.name) << int(f.schritt) << f.wie << f.mal << "Neu" << "7";
+        }
+    }
+    void geaenderteDateiNeuGeladen()
+    {
+        QFETCH(int, schritt);
+        QFETCH(QString, wie);
+        QFETCH(int, mal);
+        QFETCH(QString, schluessel);
+        QFETCH(QString, erwartet);
+        P().Programmverzeichnis = m_dir->path() + QLatin1Char('/');
+        P().ServerIniDatei = P().Programmverzeichnis + QStringLiteral("Solvanor2004.INI");
+        // As a read writes it back, so that nothing changes in it but by the read's change.
+        const QByteArray basis = "[VERSION]\r\nINI-Version=V.001.025\r\n\r\n[Messages]\r\nShowTextTime=3000\r\n\r\n"
+                                 "[LX2100-Server]\r\nServeradresse=backstube-1\r\n\r\n";
+        QVERIFY(DateiAnlegen(ini(), basis));
+        const QByteArray name = QFile::encodeName(ini());
+
+        // The other program sets ShowTextTime to 4321, which keeps the size; through a rename it
+        // also adds a key of its own each time.
+        QByteArray fremd = basis;
+        int geschrieben = 0;
+        bool ok = true;
+        ErsetzenHakenSetzen([&](ErsetzenSchritt Schritt) {
+            if (int(Schritt) != schritt || geschrieben == mal)
+                return;
+            ++geschrieben;
+            fremd.replace("ShowTextTime=3000", "ShowTextTime=4321");
+            if (wie == QLatin1String("umbenennen")) {
+                fremd.chop(2);
+                fremd += "Fremd" + QByteArray::number(geschrieben) + "=1\r\n\r\n";
+                const QString neu = ini() + QStringLiteral(".fremd");
+                ok = ok && DateiAnlegen(neu, fremd) && ::rename(QFile::encodeName(neu).constData(), name.constData()) == 0;
+                return;
+            }
+            struct stat vorher{};
+            const int fd = ::open(name.constData(), O_WRONLY | O_CLOEXEC);
+            ok = ok && fd >= 0 && ::fstat(fd, &vorher) == 0 && vorher.st_size == fremd.size()
+                 && ::pwrite(fd, fremd.constData(), size_t(fremd.size()), 0) == fremd.size();
+            if (fd >= 0)
+                ok = ::close(fd) == 0 && ok;
+            if (wie == QLatin1String("im Ort, alte Zeit"))
+                ok = ok && DateiZeitSetzen(ini(), vorher.st_mtim);
+        });
+        const auto ohneHaken = qScopeGuard([] { ErsetzenHakenSetzen({}); });
+
+        QCOMPARE(IniWertLesen(QStringLiteral("Messages"), schluessel, QStringLiteral("7")), erwartet);
+        QVERIFY(ok);
+        QCOMPARE(geschrieben, mal);
+        QByteArray mitSchluessel = fremd;
+        if (schluessel == QLatin1String("Neu"))
+            mitSchluessel.replace("ShowTextTime=4321\r\n", "ShowTextTime=4321\r\nNeu=7\r\n");
+        QCOMPARE(DateiInhalt(ini()), mal < 5 ? mitSchluessel : fremd);
+        // Nothing left beside it, no error logged.
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{"Solvanor2004.INI"});
+
+        ErsetzenHakenSetzen({});
+        QCOMPARE(IniWertLesen(QStringLiteral("Messages"), schluessel, QStringLiteral("7")), erwartet);
+        QCOMPARE(DateiInhalt(ini()), mitSchluessel);
+    }
+
     // A write-back goes only over the file that was read: one replaced, changed or removed
-    // meanwhile keeps what the other writer left; an unchanged one is replaced, keeping its
-    // permissions, through a symbolic link onto its target, and in place where the folder
-    // takes no new file.
+    // meanwhile keeps what the other writer left and is not exchanged, not even for the moment
+    // in which another program could read the write-back's text; an unchanged one is replaced,
+    // keeping its permissions, through a symbolic link onto its target, and in place where the
+    // folder takes no new file.
     void ersetzenNurWennUnveraendert_data()
     {
         QTest::addColumn<QString>("dazwischen"); // what another writer does after the read
@@ -421,6 +549,8 @@ private slots:
             const char *ort = gesperrt ? ", in place" : "";
             QTest::addRow("unchanged%s", ort) << "" << gesperrt << int(Ersetzung::Ersetzt);
             QTest::addRow("changed in place, same size%s", ort) << "aendern" << gesperrt << int(Ersetzung::Geaendert);
+            QTest::addRow("changed in place, same size and time%s", ort)
+                << "aendern, alte Zeit" << gesperrt << int(Ersetzung::Geaendert);
             QTest::addRow("saved in place again, same text%s", ort) << "beruehren" << gesperrt << int(Ersetzung::Geaendert);
             QTest::addRow("open for writing by another program%s", ort) << "offen" << gesperrt << int(Ersetzung::Geaendert);
             QTest::addRow("removed%s", ort) << "entfernen" << gesperrt << int(Ersetzung::Geaendert);
@@ -447,9 +577,19 @@ private slots:
             if (offen >= 0)
                 ::close(offen);
         });
-        if (dazwischen == QLatin1String("aendern"))
+        if (dazwischen.startsWith(QLatin1String("aendern"))) {
             QVERIFY(DateiAnlegen(ziel, "[A]\r\nx=2\r\n"));
-        else if (dazwischen == QLatin1String("beruehren")) {
+            if (dazwischen.endsWith(QLatin1String("alte Zeit"))) {
+                // Within one tick of the file clock: only the content differs.
+                QVERIFY(DateiZeitSetzen(ziel, stand.Geschrieben));
+                DateiStand jetzt;
+                QCOMPARE(DateiLesen(ziel, jetzt), Lesung::Gelesen);
+                QCOMPARE(jetzt.Knoten, stand.Knoten);
+                QCOMPARE(jetzt.Groesse, stand.Groesse);
+                QCOMPARE(jetzt.Geschrieben.tv_sec, stand.Geschrieben.tv_sec);
+                QCOMPARE(jetzt.Geschrieben.tv_nsec, stand.Geschrieben.tv_nsec);
+            }
+        } else if (dazwischen == QLatin1String("beruehren")) {
             QVERIFY(DateiAnlegen(ziel, stand.Inhalt));
             QVERIFY(DateiZeitVerschieben(ziel, -100)); // another time of change, also on a coarse clock
         } else if (dazwischen == QLatin1String("offen"))
@@ -470,6 +610,9 @@ private slots:
             if (!zu->Grund().isEmpty())
                 QSKIP(qPrintable(zu->Grund()));
         }
+        QList<ErsetzenSchritt> schritte;
+        ErsetzenHakenSetzen([&](ErsetzenSchritt Schritt) { schritte << Schritt; });
+        const auto ohneHaken = qScopeGuard([] { ErsetzenHakenSetzen({}); });
         QString grund;
         const Ersetzung e = DateiErsetzenWennUnveraendert(pfad, "[A]\r\nx=neu\r\n", stand, &grund);
         DateiStand danach;
@@ -477,6 +620,8 @@ private slots:
         zu.reset();
         QCOMPARE(int(e), erwartet);
         QVERIFY(grund.isEmpty());
+        if (erwartet == int(Ersetzung::Geaendert))
+            QVERIFY(!schritte.contains(ErsetzenSchritt::Geprueft));
         QCOMPARE(danach.Inhalt, erwartet == int(Ersetzung::Ersetzt) ? QByteArray("[A]\r\nx=neu\r\n") : dannda);
         QCOMPARE(QFileInfo::exists(ziel), vorhanden);
         if (vorhanden && dazwischen != QLatin1String("umbenennen"))

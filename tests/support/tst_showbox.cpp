@@ -232,21 +232,22 @@ private slots:
         }
     }
 
+    // The box counts its seconds down on its own timer and closes itself by its close timer.
     void schliesstSichSelbst()
     {
         ShowText(QStringLiteral("T"), QStringLiteral("x"), 3000);
         QPointer<TwShowbox> b = P().wShowbox;
+        QVERIFY(b);
+        QSignalSpy zu(b->CloseTimer, &QTimer::timeout);
+        // Each text the countdown shows, taken right after the box's own tick.
         QStringList gesehen{b->Sekunden->text()};
-        QElapsedTimer uhr;
-        uhr.start();
-        while (b && uhr.elapsed() < 20000) {
-            QTest::qWait(50);
+        connect(b->ShowTimer, &QTimer::timeout, this, [&] {
             if (b && b->Sekunden->text() != gesehen.last())
                 gesehen << b->Sekunden->text();
-        }
-        QVERIFY(!b);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(!b, 20000);
         QCOMPARE(gesehen, (QStringList{"3", "2", "1", "0"}));
-        QVERIFY(uhr.elapsed() >= 2000);
+        QCOMPARE(zu.count(), 1);
         QVERIFY(!P().wShowbox);
     }
 

@@ -3,6 +3,7 @@
 // A service window on a command engine whose port talks to the in-process controller
 // simulator. No main window: results leave through the engine's result signal.
 
+#include "controller/uQuorvelAntworten.h"
 #include "controller/uQuorvelBefehle.h"
 #include "controller/uQuorvelEngine.h"
 #include "controller/uQuorvelPort.h"
@@ -112,5 +113,6 @@ public:
     }
 
     QuorvelService *service() const { return engine->Service(); }
+    QuorvelAntworten *antworten() const { return engine->Service()->Antworten(); }
     QStringList makros() const { return engine->Service()->MakrosListe(); }
 };

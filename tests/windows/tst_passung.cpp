@@ -6,6 +6,8 @@
 #include "hauptfenster_umgebung.h"
 #include "kontrast.h"
 
+#include "controller/uQuorvelAntworten.h"
+#include "controller/uQuorvelEngine.h"
 #include "windows/uQuorvel.h"
 
 #include <QCheckBox>
@@ -79,7 +81,7 @@ class TestPassung : public QObject
         const QString satz = Fall == QLatin1String("longest values") ? Laengste
                            : Fall == QLatin1String("not programmed")  ? Leer
                                                                       : Typisch;
-        s->StatusAntwort(satz);
+        f->Engine()->Service()->Antworten()->StatusAntwort(satz);
         s->FirmWareEdit->setText(QStringLiteral("V352"));
         s->StoerMemo->setPlainText(StoerungText(5));
         if (Fall == QLatin1String("longest values")) {

@@ -232,8 +232,8 @@ private slots:
         QCOMPARE(f()->P_SchTemp->Minimum(), f()->P_SchTemp->Maximum());
         for (int i = 0; i < 18; ++i)
             QCOMPARE(f()->Ausgang[size_t(i)]->objectName(), QStringLiteral("CheckBox%1").arg(i));
-        QCOMPARE(f()->Stoerung, (std::array<qint32, 8>{}));
-        QCOMPARE(f()->StoerAnzahl, 0);
+        QCOMPARE(u->antworten()->Stoerung, (std::array<qint32, 8>{}));
+        QCOMPARE(u->antworten()->StoerAnzahl, 0);
         QVERIFY(f()->GaerProg == TQorGaerProg{});
         QVERIFY(f()->NvListe[9] == TQorNivorell{});
         QVERIFY(f()->StatusTimer->isActive());
@@ -457,7 +457,7 @@ private slots:
         QTest::mouseClick(f()->StatusAnzeigen, Qt::LeftButton);
         QVERIFY(!f()->Ausgaenge->isVisibleTo(f()));
 
-        f()->Stoerung = {0, 0x05, 0, 0x12, 0, 0, 0, 0x31};
+        u->antworten()->Stoerung = {0, 0x05, 0, 0x12, 0, 0, 0, 0x31};
         f()->StoerMemoZeile(QStringLiteral("alt"));
         QTest::mouseClick(f()->StatusAnzeigen, Qt::LeftButton);
         const QStringList soll{StoerungText(0x05), StoerungText(0x12), StoerungText(0x31)};

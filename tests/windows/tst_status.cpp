@@ -1,5 +1,6 @@
-// Status poll and the status, fault, firmware and clock replies of the service window, on an
-// engine that talks to the in-process controller simulator (no main window).
+// The service window's status poll, and the status, fault, firmware and clock replies as the
+// service side decodes them and the service window shows them, on an engine that talks to the
+// in-process controller simulator (no main window).
 
 #include "testtexte.h"
 #include "servicefenster_umgebung.h"
@@ -32,6 +33,7 @@ class TestStatus : public QObject
     std::unique_ptr<ServiceUmgebung> u;
 
     TwQuorvel *f() const { return u->fenster.get(); }
+    QuorvelAntworten *a() const { return u->antworten(); }
 
     // Output boxes of the service window as a bit mask (bit i = CheckBox i ticked).
     quint32 Ausgaenge() const
@@ -62,8 +64,8 @@ class TestStatus : public QObject
     void PruefenUm(const QString &anzahl, int minute)
     {
         const QDateTime t = QDateTime(QDate(2026, 12, 9), QTime(8, 0)).addSecs(60 * minute);
-        f()->Jetzt = [t] { return t; };
-        f()->StoerungenPruefen(anzahl);
+        a()->Jetzt = [t] { return t; };
+        a()->StoerungenPruefen(anzahl);
     }
 
 private slots:
@@ -175,7 +177,7 @@ private slots:
         QFETCH(QStringList, felder);
         QFETCH(QStringList, soll);
         f()->StatusAnzeigen->setChecked(true);
-        QVERIFY(f()->StatusAntwort(StatusSatz(felder)));
+        QVERIFY(a()->StatusAntwort(StatusSatz(felder)));
         const QStringList ist{f()->DateEdit_E->text(), f()->AnzStoer_E->text(), f()->AktBetr_E->text(),
                               f()->AktUBetr_E->text(), f()->ProgNr_E->text(),   f()->IstT_E->text(),
                               f()->SollT_E->text(),    f()->IstF_E->text(),     f()->SollF_E->text(),
@@ -187,7 +189,7 @@ private slots:
     void statusAnzeigenAus()
     {
         QVERIFY(!f()->StatusAnzeigen->isChecked());
-        QVERIFY(f()->StatusAntwort(StatusSatz({"RELGRU=FFFF", "RELZUS=00FF"})));
+        QVERIFY(a()->StatusAntwort(StatusSatz({"RELGRU=FFFF", "RELZUS=00FF"})));
         QCOMPARE(f()->DateEdit_E->text(), QStringLiteral("DateEdit"));
         QCOMPARE(f()->IstT_E->text(), QStringLiteral("IstT"));
         QCOMPARE(f()->AnzStoer_E->text(), QStringLiteral("AnzStoer_E"));
@@ -209,7 +211,7 @@ private slots:
     {
         QFETCH(QString, daten);
         f()->StatusAnzeigen->setChecked(true);
-        QVERIFY(f()->StatusAntwort(daten));
+        QVERIFY(a()->StatusAntwort(daten));
         QCOMPARE(f()->DateEdit_E->text(), QStringLiteral("DateEdit"));
         QCOMPARE(f()->PrgEdit->text(), QString());
         QVERIFY(u->makros().isEmpty());
@@ -237,17 +239,17 @@ private slots:
         QFETCH(bool, rot);
         QFETCH(quint32, maske);
         f()->StatusAnzeigen->setChecked(true);
-        QVERIFY(f()->StatusAntwort(StatusSatz({"RELGRU=" + Hex4(0x2A5A5 & 0x3FF), "RELZUS=" + Hex4(0x2A5A5 >> 10)})));
+        QVERIFY(a()->StatusAntwort(StatusSatz({"RELGRU=" + Hex4(0x2A5A5 & 0x3FF), "RELZUS=" + Hex4(0x2A5A5 >> 10)})));
         QCOMPARE(Ausgaenge(), 0x2A5A5u);
         QVERIFY(!AusgaengeRot());
-        QVERIFY(f()->StatusAntwort(StatusSatz({"RELGRU=" + grund, "RELZUS=" + zusatz})));
+        QVERIFY(a()->StatusAntwort(StatusSatz({"RELGRU=" + grund, "RELZUS=" + zusatz})));
         QCOMPARE(Ausgaenge(), maske);
         QCOMPARE(AusgaengeRot(), rot);
         // The other fields are shown all the same.
         QCOMPARE(f()->IstT_E->text(), QStringLiteral("20"));
         QCOMPARE(AusgaengeNormal(), !rot);
         if (rot) {
-            QVERIFY(f()->StatusAntwort(StatusSatz()));
+            QVERIFY(a()->StatusAntwort(StatusSatz()));
             QVERIFY(!AusgaengeRot());
             QVERIFY(AusgaengeNormal());
         }
@@ -292,16 +294,16 @@ private slots:
     void stoerungenZaehlerUndSlots()
     {
         f()->StatusAnzeigen->setChecked(true);
-        f()->Stoerung = {11, 12, 13, 14, 15, 16, 17, 18};
+        a()->Stoerung = {11, 12, 13, 14, 15, 16, 17, 18};
         f()->StoerMemoZeile(QStringLiteral("alt"));
         PruefenUm(QStringLiteral("0003"), 0);
-        QCOMPARE(f()->StoerAnzahl, 3);
-        QCOMPARE(f()->Stoerung, (std::array<qint32, 8>{11, 12, 13, 0, 0, 0, 0, 0}));
+        QCOMPARE(a()->StoerAnzahl, 3);
+        QCOMPARE(a()->Stoerung, (std::array<qint32, 8>{11, 12, 13, 0, 0, 0, 0, 0}));
         QCOMPARE(MemoZeilen(f()->StoerMemo), QStringList{QStringLiteral("Warte auf neue")});
 
         PruefenUm(QStringLiteral("0000"), 1);
-        QCOMPARE(f()->StoerAnzahl, 0);
-        QCOMPARE(f()->Stoerung, (std::array<qint32, 8>{}));
+        QCOMPARE(a()->StoerAnzahl, 0);
+        QCOMPARE(a()->Stoerung, (std::array<qint32, 8>{}));
         QVERIFY(MemoZeilen(f()->StoerMemo).isEmpty());
 
         // After a count of 0 the same count as before is read again at once.
@@ -311,7 +313,7 @@ private slots:
 
         // A count above 8 is kept as it is.
         PruefenUm(QStringLiteral("0010"), 3);
-        QCOMPARE(f()->StoerAnzahl, 16);
+        QCOMPARE(a()->StoerAnzahl, 16);
     }
 
     void stoerungenMemoNurMitAnzeige()
@@ -349,7 +351,7 @@ private slots:
         QFETCH(int, code);
         f()->StatusAnzeigen->setChecked(true);
         P().BlockNr = blockNr;
-        QCOMPARE(f()->StoerAntwort(daten), angenommen);
+        QCOMPARE(a()->StoerAntwort(daten), angenommen);
         std::array<qint32, 8> soll{};
         if (angenommen) {
             soll[size_t(blockNr - 1)] = code;
@@ -357,7 +359,7 @@ private slots:
         } else {
             QVERIFY(MemoZeilen(f()->StoerMemo).isEmpty());
         }
-        QCOMPARE(f()->Stoerung, soll);
+        QCOMPARE(a()->Stoerung, soll);
     }
 
     // Status with faults, the fault reads and their texts, through the engine.
@@ -368,8 +370,8 @@ private slots:
         f()->StatusAnzeigen->setChecked(true);
         f()->StatusTimerTimer();
         u->engine->Starten();
-        QVERIFY(QTest::qWaitFor([&] { return f()->Stoerung[1] == 0x05; }, 10000));
-        QCOMPARE(f()->Stoerung, (std::array<qint32, 8>{0x12, 0x05, 0, 0, 0, 0, 0, 0}));
+        QVERIFY(QTest::qWaitFor([&] { return a()->Stoerung[1] == 0x05; }, 10000));
+        QCOMPARE(a()->Stoerung, (std::array<qint32, 8>{0x12, 0x05, 0, 0, 0, 0, 0, 0}));
         QCOMPARE(MemoZeilen(f()->StoerMemo),
                  (QStringList{QStringLiteral("Warte auf neue"), StoerungText(0x12), StoerungText(0x05)}));
         QCOMPARE(f()->AnzStoer_E->text(), QStringLiteral("0002"));
@@ -411,14 +413,14 @@ private slots:
         QuorvelBefehl *cmd = u->service()->Objekt(Q_FirmWare);
         cmd->Ausfuehren(0, QString());
         QCOMPARE(P().BlockNr, 1);
-        QVERIFY(f()->FirmwareAntwort(register1));
+        QVERIFY(a()->FirmwareAntwort(register1));
         QCOMPARE(P().BlockNr, 2);
         QVERIFY(P().Wartet);
-        QVERIFY(f()->FirmwareAntwort(register2));
+        QVERIFY(a()->FirmwareAntwort(register2));
         QCOMPARE(f()->FirmWareEdit->text(), text);
-        QCOMPARE(f()->FirmwareNr, nummer);
+        QCOMPARE(a()->FirmwareNr, nummer);
         QCOMPARE(P().FirmwareGelesenAb352, ab352);
-        QVERIFY(f()->FirmwareTeil.isEmpty());
+        QVERIFY(a()->FirmwareTeil.isEmpty());
         QVERIFY(!P().Wartet);
     }
 
@@ -433,10 +435,10 @@ private slots:
     {
         QFETCH(QString, daten);
         P().BlockNr = 1;
-        QVERIFY(!f()->FirmwareAntwort(daten));
+        QVERIFY(!a()->FirmwareAntwort(daten));
         QCOMPARE(u->service()->QorMeldung(), QStringList{QStringLiteral("Fehler bei Firmware lesen!")});
         QCOMPARE(MemoZeilen(f()->QorMeldung), QStringList{QStringLiteral("Fehler bei Firmware lesen!")});
-        QVERIFY(f()->FirmwareTeil.isEmpty());
+        QVERIFY(a()->FirmwareTeil.isEmpty());
         QCOMPARE(f()->FirmWareEdit->text(), QStringLiteral("FirmWareEdit"));
     }
 
@@ -512,7 +514,7 @@ private slots:
         QFETCH(int, naechsterBlock);
         P().AktuellerBefehl = u->service()->Objekt(Q_TimeWr);
         P().BlockNr = blockNr;
-        QCOMPARE(f()->ZeitSendenAntwort(daten), angenommen);
+        QCOMPARE(a()->ZeitSendenAntwort(daten), angenommen);
         QCOMPARE(P().BlockNr, naechsterBlock);
         QVERIFY(u->ergebnisse.isEmpty());
         if (daten.size() != 4)
@@ -550,20 +552,32 @@ private slots:
         }
     }
 
-    // A window that is gone leaves no decoder behind: replies are accepted and go nowhere.
-    void fensterWegDekoderLeer()
+    // With the window gone the service side still decodes: status, fault reads, firmware and
+    // clock write run to their end, and nothing is shown any more.
+    void fensterWegDekodiertWeiter()
     {
         f()->StatusAnzeigen->setChecked(true);
         u->fenster.reset();
         const QuorvelDekoder &d = u->service()->Dekoder;
-        QVERIFY(!d.StatusAntwort && !d.StoerAntwort && !d.FirmwareAntwort && !d.ZeitSendenAntwort);
-        QVERIFY(!d.WoPrgLesenAntwort && !d.WoPrgSendenAntwort && !d.GaerLesenAntwort && !d.GaerSendenAntwort);
-        QVERIFY(!d.NvLesenAntwort && !d.NvSendenAntwort);
+        QVERIFY(d.StatusAntwort && d.StoerAntwort && d.FirmwareAntwort && d.ZeitSendenAntwort);
+        QVERIFY(d.WoPrgLesenAntwort && d.WoPrgSendenAntwort && d.GaerLesenAntwort && d.GaerSendenAntwort);
+        QVERIFY(d.NvLesenAntwort && d.NvSendenAntwort);
+        QSignalSpy memo(u->service(), &QuorvelService::QorMeldungZeile);
         u->sim->setStoercode(1, 0x12);
+        u->sim->setStoercode(2, 0x05);
         u->service()->MakroHinzufuegen(QStringLiteral("0\tQ_Status"));
-        u->engine->Kommando(QStringLiteral("BEFEHL"), QStringLiteral("FWR\t00\t"));
+        u->engine->Kommando(QStringLiteral("BEFEHL"), QStringLiteral("DTW\t00\t1"));
         u->engine->Starten();
-        QVERIFY(QTest::qWaitFor([&] { return u->sim->empfangeneFrames().size() >= 2 && !P().Wartet && u->makros().isEmpty(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !u->ergebnisse.isEmpty() && !P().Wartet && u->makros().isEmpty(); }, 10000));
+        QCOMPARE(a()->StoerAnzahl, 2);
+        QCOMPARE(a()->Stoerung, (std::array<qint32, 8>{0x12, 0x05, 0, 0, 0, 0, 0, 0}));
+        QCOMPARE(a()->FirmwareNr, 352);
+        QCOMPARE(u->ergebnisse.size(), 1);
+        QCOMPARE(u->ergebnisse[0].topic, QStringLiteral("QUORVELTIME"));
+        QCOMPARE(u->ergebnisse[0].text, QStringLiteral("SendACK"));
+        // The fault reads queued after the clock write empty the memo again.
+        QCOMPARE(memo.size(), 1);
+        QCOMPARE(memo[0][0].toString(), QStringLiteral("Uhrzeit und Datum erfolgreich übertragen"));
         QVERIFY(u->fehler.isEmpty());
     }
 

@@ -2,6 +2,7 @@
 // real main window on a pseudo-terminal to the controller simulator.
 
 #include "controller/ComPort.h"
+#include "controller/uQuorvelAntworten.h"
 #include "controller/uQuorvelEngine.h"
 #include "simulator/PtySimulator.h"
 #include "simulator/QuorvelSimulator.h"
@@ -32,6 +33,7 @@ class TestStatusHauptfenster : public QObject
     QList<QPair<QString, QString>> ergebnisse;
 
     TwQuorvel *dienst() const { return haupt->BefehlsFenster(); }
+    QuorvelAntworten *antworten() const { return haupt->Engine()->Service()->Antworten(); }
 
     quint32 Relais() const
     {
@@ -110,7 +112,7 @@ private slots:
         QFETCH(QStringList, felder);
         QFETCH(QStringList, soll);
         QVERIFY(!dienst()->StatusAnzeigen->isChecked());
-        QVERIFY(dienst()->StatusAntwort(StatusSatz(felder)));
+        QVERIFY(antworten()->StatusAntwort(StatusSatz(felder)));
         const QStringList ist{haupt->DateEdit_E->text(), haupt->AnzStoer_E->text(), haupt->AktBetr_E->text(),
                               haupt->AktUBetr_E->text(), haupt->ProgNr_E->text(),   haupt->IstT_E->text(),
                               haupt->SollT_E->text(),    haupt->IstF_E->text(),     haupt->SollF_E->text(),
@@ -127,7 +129,7 @@ private slots:
     void beideFensterMitStatusAnzeigen()
     {
         dienst()->StatusAnzeigen->setChecked(true);
-        QVERIFY(dienst()->StatusAntwort(StatusSatz()));
+        QVERIFY(antworten()->StatusAntwort(StatusSatz()));
         QCOMPARE(dienst()->DateEdit_E->text(), QStringLiteral("3_09.12.2026_14:30_1"));
         QCOMPARE(haupt->DateEdit_E->text(), QStringLiteral("09.12.2026_14:30, Sommer"));
         QCOMPARE(dienst()->AktBetr_E->text(), QStringLiteral("0003"));
@@ -135,15 +137,37 @@ private slots:
         QCOMPARE(DienstAusgaenge(), Relais());
     }
 
+    // A field the status leaves as it is keeps what the user did in it: its selection stays.
+    void unveraendertesFeldBleibt()
+    {
+        QVERIFY(antworten()->StatusAntwort(StatusSatz()));
+        haupt->show();
+        haupt->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(haupt.get()));
+        QLineEdit *e = haupt->IstT_E;
+        QTest::mouseClick(e, Qt::LeftButton);
+        QTest::keyClick(e, Qt::Key_Home);
+        QTest::keyClick(e, Qt::Key_End, Qt::ShiftModifier);
+        QCOMPARE(e->selectedText(), QStringLiteral("20"));
+
+        QVERIFY(antworten()->StatusAntwort(StatusSatz({"ANZSTO=0003"})));
+        QCOMPARE(haupt->AnzStoer_E->text(), QStringLiteral("0003"));
+        QCOMPARE(e->selectedText(), QStringLiteral("20"));
+
+        QVERIFY(antworten()->StatusAntwort(StatusSatz({"TEMP=0208"})));
+        QCOMPARE(e->text(), QStringLiteral("24"));
+        QVERIFY(!e->hasSelectedText());
+    }
+
     void relaisWorte()
     {
-        QVERIFY(dienst()->StatusAntwort(StatusSatz({"RELGRU=FFFF", "RELZUS=0000"})));
+        QVERIFY(antworten()->StatusAntwort(StatusSatz({"RELGRU=FFFF", "RELZUS=0000"})));
         QCOMPARE(Relais(), 0x3FFu);
-        QVERIFY(dienst()->StatusAntwort(StatusSatz({"RELGRU=00G0", "RELZUS=00FF"})));
+        QVERIFY(antworten()->StatusAntwort(StatusSatz({"RELGRU=00G0", "RELZUS=00FF"})));
         QCOMPARE(Relais(), 0x3FFu);
         QCOMPARE(dienst()->Ausgaenge->palette().color(QPalette::Window), QColor(Qt::red));
         QCOMPARE(haupt->IstT_E->text(), QStringLiteral("20"));
-        QVERIFY(dienst()->StatusAntwort(StatusSatz({"RELGRU=0000", "RELZUS=00FF"})));
+        QVERIFY(antworten()->StatusAntwort(StatusSatz({"RELGRU=0000", "RELZUS=00FF"})));
         QCOMPARE(Relais(), 0x3FC00u);
         QVERIFY(dienst()->Ausgaenge->palette().color(QPalette::Window) != QColor(Qt::red));
     }

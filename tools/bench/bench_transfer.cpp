@@ -11,7 +11,6 @@
 #include "controller/ComPort.h"
 #include "controller/uQuorvelBefehle.h"
 #include "controller/uQuorvelEngine.h"
-#include "controller/uQuorvelTransfer.h"
 #include "support/uProgramm.h"
 
 #include <QCommandLineParser>
@@ -101,7 +100,7 @@ public:
                     mErg.ok = text != QLatin1String("SendNAK");
                     mSchleife.quit();
                 });
-        QuorvelTransfer::Fuer(mEngine->Service())->Einsetzen();
+        // The service side has entered the transfer decoders itself.
     }
 
     Ergebnis Messen(const QString &anfrage)
