@@ -9,7 +9,7 @@
 
 #include <exception>
 
-QuorvelAntworten::QuorvelAntworten(QuorvelService *service) : QObject(service), mService(service)
+QuorvelAntworten::QuorvelAntworten(QuorvelService *service) : QuorvelAntwortDekoder(service)
 {
     setObjectName(QStringLiteral("QuorvelAntworten"));
     Jetzt = [] { return QDateTime::currentDateTime(); };
@@ -36,18 +36,6 @@ void QuorvelAntworten::Einsetzen()
     d.StoerAntwort = [this](const QString &x) { return StoerAntwort(x); };
     d.FirmwareAntwort = [this](const QString &x) -> qint32 { return FirmwareAntwort(x) ? 1 : 0; };
     d.ZeitSendenAntwort = [this](const QString &x) { return ZeitSendenAntwort(x); };
-}
-
-void QuorvelAntworten::Ergebnis(const QString &Topic, const QString &Text)
-{
-    if (mService && mService->Engine())
-        emit mService->Engine()->ErgebnisVerteilen(0, Topic, Text);
-}
-
-void QuorvelAntworten::Memo(const QString &Text)
-{
-    if (mService)
-        mService->MeldungMemoZeile(Text);
 }
 
 // ---- status -----------------------------------------------------------------------------
@@ -170,8 +158,8 @@ bool QuorvelAntworten::FirmwareAntwort(const QString &Daten)
         return true;
     }
 
-    if (!P().UhrNachFirmware && mService)
-        mService->FensterWarteZustand(0, true, false);
+    if (!P().UhrNachFirmware)
+        WarteEnde();
     const qint32 a = HexZuInt(FirmwareTeil);
     const qint32 b = HexZuInt(Daten.left(4));
     // A register that is no hex text gives the codes 0 and 255.
@@ -205,8 +193,7 @@ bool QuorvelAntworten::ZeitSendenAntwort(const QString &Daten)
         return true;
     }
     if (nr == 4) {
-        if (mService)
-            mService->FensterWarteZustand(0, true, false);
+        WarteEnde();
         Ergebnis(QString::fromLatin1(TopicUhr), QStringLiteral("SendACK"));
         Memo(QStringLiteral("Uhrzeit und Datum erfolgreich übertragen"));
         return true;

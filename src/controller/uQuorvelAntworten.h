@@ -4,16 +4,15 @@
 // and the firmware read, queue the fault reads and tell the windows what to show through the
 // signals below; results for the main window leave through the engine's ErgebnisVerteilen.
 
+#include "controller/uQuorvelEngine.h"
+
 #include <QDateTime>
 #include <QMetaType>
-#include <QObject>
-#include <QPointer>
 #include <QString>
 
 #include <array>
 #include <functional>
 
-class QuorvelService;
 
 // One status reply as the windows show it.
 struct StatusWerte
@@ -41,11 +40,10 @@ struct StatusWerte
 };
 Q_DECLARE_METATYPE(StatusWerte)
 
-class QuorvelAntworten : public QObject
+class QuorvelAntworten : public QuorvelAntwortDekoder
 {
     Q_OBJECT
 public:
-    // Lives as a child of the service side, as long as its decoder table.
     explicit QuorvelAntworten(QuorvelService *service);
     ~QuorvelAntworten() override;
 
@@ -78,10 +76,4 @@ signals:
     void StoerungGelesen(qint32 Nummer, qint32 Code);
     // The firmware text of the two registers.
     void FirmwareGelesen(const QString &Text);
-
-private:
-    void Ergebnis(const QString &Topic, const QString &Text);
-    void Memo(const QString &Text);
-
-    QPointer<QuorvelService> mService;
 };

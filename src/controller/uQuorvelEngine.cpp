@@ -166,6 +166,30 @@ void QuorvelService::QorMeldungLeeren()
     emit QorMeldungGeleert();
 }
 
+// ---- what the decoders share -------------------------------------------------------------
+
+QuorvelAntwortDekoder::QuorvelAntwortDekoder(QuorvelService *service) : QObject(service), mService(service)
+{
+}
+
+void QuorvelAntwortDekoder::WarteEnde()
+{
+    if (mService)
+        mService->FensterWarteZustand(0, true, false);
+}
+
+void QuorvelAntwortDekoder::Ergebnis(const QString &Topic, const QString &Text)
+{
+    if (mService && mService->Engine())
+        emit mService->Engine()->ErgebnisVerteilen(0, Topic, Text);
+}
+
+void QuorvelAntwortDekoder::Memo(const QString &Text)
+{
+    if (mService)
+        mService->MeldungMemoZeile(Text);
+}
+
 // ---- main window side -------------------------------------------------------------------
 
 QuorvelEngine::QuorvelEngine(QuorvelPort *port, QObject *parent) : QObject(parent), mPort(port)

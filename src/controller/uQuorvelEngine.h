@@ -214,3 +214,23 @@ private:
     bool mMitEcho = false;
     quint64 mSendeZaehler = 0;
 };
+
+// What the service side's decoders share: the side they work for, and the steps that end a
+// command, hand on a result and write a memo line.
+class QuorvelAntwortDekoder : public QObject
+{
+    Q_OBJECT
+public:
+    // Lives as a child of the service side.
+    explicit QuorvelAntwortDekoder(QuorvelService *service);
+
+protected:
+    // The wait ends and the tries start anew.
+    void WarteEnde();
+    // A result for the windows, through the engine's ErgebnisVerteilen.
+    void Ergebnis(const QString &Topic, const QString &Text);
+    // A line of the service memo.
+    void Memo(const QString &Text);
+
+    QPointer<QuorvelService> mService;
+};

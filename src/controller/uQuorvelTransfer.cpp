@@ -71,7 +71,7 @@ qint32 Schritt(qint32 frames)
 
 } // namespace
 
-QuorvelTransfer::QuorvelTransfer(QuorvelService *service) : QObject(service), mService(service)
+QuorvelTransfer::QuorvelTransfer(QuorvelService *service) : QuorvelAntwortDekoder(service)
 {
     setObjectName(QStringLiteral("QuorvelTransfer"));
 }
@@ -113,24 +113,6 @@ void QuorvelTransfer::Einsetzen()
 }
 
 // ---- shared steps --------------------------------------------------------------------------
-
-void QuorvelTransfer::Ergebnis(const QString &Topic, const QString &Text)
-{
-    if (mService && mService->Engine())
-        emit mService->Engine()->ErgebnisVerteilen(0, Topic, Text);
-}
-
-void QuorvelTransfer::Memo(const QString &Text)
-{
-    if (mService)
-        mService->MeldungMemoZeile(Text);
-}
-
-void QuorvelTransfer::WarteEnde()
-{
-    if (mService)
-        mService->FensterWarteZustand(0, true, false);
-}
 
 qint32 QuorvelTransfer::BlockAnhaengen(QString &Puffer, qint32 R, const QString &Daten)
 {

@@ -8,15 +8,13 @@
 #include "controller/uQuorvelEngine.h"
 #include "controller/uQuorvelKonstanten.h"
 
-#include <QObject>
-#include <QPointer>
 #include <QString>
 
 #include <array>
 
 enum class TransferGruppe { GaerProgramm, NivorellProgramm, WochenProgramme };
 
-class QuorvelTransfer : public QObject
+class QuorvelTransfer : public QuorvelAntwortDekoder
 {
     Q_OBJECT
 public:
@@ -64,11 +62,6 @@ private:
     // record) and returns the number of blocks to advance; -1 refuses the reply.
     qint32 BlockAnhaengen(QString &Puffer, qint32 R, const QString &Daten);
 
-    void Ergebnis(const QString &Topic, const QString &Text);
-    void Memo(const QString &Text);
-    void WarteEnde();
-
-    QPointer<QuorvelService> mService;
     qint32 mKurzeAntworten = 0;
     qint32 mKurzerBlock = -1;
 };
