@@ -69,9 +69,6 @@ private:
     qint32 mMax = 0;
 };
 
-// Hands a result to the main window's result router (the number is passed on unchanged).
-void MeldungAnHauptfenster(qint32 Nummer, const QString &Topic, const QString &Text);
-
 class TwQuorvel : public QWidget
 {
     Q_OBJECT

@@ -31,17 +31,6 @@ void Haken(QCheckBox *cb, bool an)
 
 } // namespace
 
-void MeldungAnHauptfenster(qint32 Nummer, const QString &Topic, const QString &Text)
-{
-    if (TwMiniQuorvel *h = Hauptfenster()) {
-        h->ErgebnisVerteilen(Nummer, Topic, Text);
-        return;
-    }
-    // Without a main window the engine's result signal is the router's entry.
-    if (ProgrammVorhanden() && P().Engine)
-        emit P().Engine->ErgebnisVerteilen(Nummer, Topic, Text);
-}
-
 // ---- status poll ------------------------------------------------------------------------
 
 void TwQuorvel::StatusTimerTimer()

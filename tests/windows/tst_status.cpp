@@ -580,14 +580,6 @@ private slots:
         QCOMPARE(memo[0][0].toString(), QStringLiteral("Uhrzeit und Datum erfolgreich übertragen"));
         QVERIFY(u->fehler.isEmpty());
     }
-
-    void meldungAnHauptfensterOhneHauptfenster()
-    {
-        MeldungAnHauptfenster(0, QStringLiteral("QORWOCHPROG"), QStringLiteral("SendNAK"));
-        QCOMPARE(u->ergebnisse.size(), 1);
-        QCOMPARE(u->ergebnisse[0].topic, QStringLiteral("QORWOCHPROG"));
-        QCOMPARE(u->ergebnisse[0].text, QStringLiteral("SendNAK"));
-    }
 };
 
 QTEST_MAIN(TestStatus)

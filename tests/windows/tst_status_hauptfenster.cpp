@@ -205,13 +205,6 @@ private slots:
         QCOMPARE(haupt->Engine()->Service()->QorMeldung().last(),
                  QStringLiteral("Uhrzeit und Datum erfolgreich übertragen"));
     }
-
-    void meldungAnHauptfenster()
-    {
-        MeldungAnHauptfenster(0, QStringLiteral("QORNIVORELL"), QStringLiteral("SendNAK"));
-        QCOMPARE(ergebnisse.size(), 1);
-        QCOMPARE(ergebnisse.first(), qMakePair(QStringLiteral("QORNIVORELL"), QStringLiteral("SendNAK")));
-    }
 };
 
 QTEST_MAIN(TestStatusHauptfenster)
