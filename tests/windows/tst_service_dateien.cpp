@@ -472,7 +472,7 @@ private slots:
 
     // A list file line that holds no whole program (saved empty, cut short, not hex) loads as a
     // program that cannot be sent: the list send is refused with the box that names it, as in
-    // the editors, and nothing is queued.
+    // the editors, and nothing is queued; so is a line with "FFFF" as its number.
     void listeMitUnvollstaendigerZeile_data()
     {
         QTest::addColumn<bool>("nivorell");
@@ -504,6 +504,17 @@ private slots:
                                                      + QStringLiteral(", Programm 3"),
                                                  QStringLiteral("enthält ungültige Werte!"),
                                                  QStringLiteral("nicht übertragen")}));
+        if (zeile.startsWith("FFFF"))
+            return; // a whole program: alone it goes under the number its field shows
+
+        // The same line in a single-program file: what it shows is not sent either.
+        schreiben(QStringLiteral("p.ONE"), "03\r\n" + zeile + "\r\n");
+        wahl->setChecked(false);
+        klick(nivorell ? f()->LadenNivoR : f()->LadenGPrg, QStringLiteral("p.ONE"));
+        QVERIFY(boxen.isEmpty());
+        (nivorell ? f()->SendenNivoR : f()->SendenGPrg)->click();
+        QVERIFY(u->makros().isEmpty());
+        QCOMPARE(fehlerBoxZeilen().value(0), nivorell ? QStringLiteral("Nivorellprogramm") : QStringLiteral("Gärprogramm"));
     }
 
     // A weekly program that cannot be encoded is not saved: the file would hold no weekly
