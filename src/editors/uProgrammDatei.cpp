@@ -1,6 +1,7 @@
 #include "editors/uProgrammDatei.h"
 
 #include "support/uDateiSchreiben.h"
+#include "support/uProgramm.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,6 +84,57 @@ QByteArray ProgrammDateiText(const QStringList &Zeilen)
     for (const QString &z : Zeilen)
         text += z.toLatin1() + "\r\n";
     return text;
+}
+
+namespace {
+
+bool HexZiffern(QStringView Text)
+{
+    for (const QChar c : Text)
+        if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('F'))))
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool NivorellZeileGanz(const QString &Zeile)
+{
+    constexpr qsizetype laenge = 100;
+    return Zeile.size() >= laenge && HexZiffern(QStringView(Zeile).left(laenge));
+}
+
+bool GaerZeileGanz(const QString &Zeile)
+{
+    // The decoder reads the long layout from a line of exactly that length while it is in force,
+    // every other line in the short one.
+    const qsizetype laenge = Zeile.size() == Programm::GaerProgMaxLaenge && P().FirmwareAb352
+                                 ? Programm::GaerProgMaxLaenge
+                                 : Programm::GaerProgMaxLaenge - 4;
+    return Zeile.size() >= laenge && HexZiffern(QStringView(Zeile).left(laenge));
+}
+
+TQorNivorell NivorellAusZeile(const QString &Zeile)
+{
+    return HexZuNivorell(NivorellZeileGanz(Zeile) ? Zeile : QString());
+}
+
+TQorGaerProg GaerProgAusZeile(const QString &Zeile)
+{
+    return HexZuGaerProg(GaerZeileGanz(Zeile) ? Zeile : QString());
+}
+
+bool RecordSendbar(const QString &Record)
+{
+    return !Record.isEmpty() && !Record.startsWith(QLatin1String("FFFF"));
+}
+
+qsizetype ErsterNichtSendbarer(const QStringList &Records)
+{
+    for (qsizetype i = 0; i < Records.size(); ++i)
+        if (!RecordSendbar(Records.at(i)))
+            return i;
+    return -1;
 }
 
 QList<int> LeereProgramme(const QStringList &Records)
@@ -226,22 +278,22 @@ bool ProgrammZeilenLesen(const QString &Pfad, int Erste, int Anzahl, QString &Fe
 
 bool GaerEinzelLesen(const QString &Pfad, TQorGaerProg &Prog, QString &Fehler)
 {
-    return ProgrammZeilenLesen(Pfad, 1, 1, Fehler, [&](int, const QString &z) { Prog = HexZuGaerProg(z); });
+    return ProgrammZeilenLesen(Pfad, 1, 1, Fehler, [&](int, const QString &z) { Prog = GaerProgAusZeile(z); });
 }
 
 bool GaerListeLesen(const QString &Pfad, std::array<TQorGaerProg, 10> &Liste, QString &Fehler)
 {
     return ProgrammZeilenLesen(Pfad, 1, 10, Fehler,
-                               [&](int i, const QString &z) { Liste[size_t(i)] = HexZuGaerProg(z); });
+                               [&](int i, const QString &z) { Liste[size_t(i)] = GaerProgAusZeile(z); });
 }
 
 bool NivorellEinzelLesen(const QString &Pfad, TQorNivorell &Prog, QString &Fehler)
 {
-    return ProgrammZeilenLesen(Pfad, 1, 1, Fehler, [&](int, const QString &z) { Prog = HexZuNivorell(z); });
+    return ProgrammZeilenLesen(Pfad, 1, 1, Fehler, [&](int, const QString &z) { Prog = NivorellAusZeile(z); });
 }
 
 bool NivorellListeLesen(const QString &Pfad, std::array<TQorNivorell, 10> &Liste, QString &Fehler)
 {
     return ProgrammZeilenLesen(Pfad, 1, 10, Fehler,
-                               [&](int i, const QString &z) { Liste[size_t(i)] = HexZuNivorell(z); });
+                               [&](int i, const QString &z) { Liste[size_t(i)] = NivorellAusZeile(z); });
 }

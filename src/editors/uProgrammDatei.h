@@ -14,7 +14,7 @@
 //   if (!ProgrammDateiZeilenLesen(pfad, ListenZeilenAnzahl, zeilen, fehler)) -> box(fehler)
 //   for (int i = 1; i < ListenZeilenAnzahl; ++i) {
 //       if (i >= zeilen.size()) -> box(ListenindexFehler(i)), stop (places read so far stay)
-//       liste[i - 1] = HexZuGaerProg(zeilen.at(i));
+//       liste[i - 1] = GaerProgAusZeile(zeilen.at(i));
 //   }
 // GaerListeLesen / NivorellListeLesen and the *EinzelLesen functions do exactly that.
 
@@ -57,6 +57,22 @@ QStringList NivorellListeZeilen(const std::array<TQorNivorell, 10> &Liste);
 // The whole file text: each line Latin-1 and ended by CR LF.
 QByteArray ProgrammDateiText(const QStringList &Zeilen);
 
+// A file line holds a whole program when it has at least the characters its decoder reads
+// (a Nivorell line 100, a proofing line 56 or 52 as the decoder chooses its layout) and each of
+// them is a hexadecimal digit ("0" to "9", "A" to "F"). A line that the editor saved empty for a
+// program it could not encode, or that a file cut short, holds none.
+bool NivorellZeileGanz(const QString &Zeile);
+bool GaerZeileGanz(const QString &Zeile);
+// The program of a file line. A line that holds no whole program gives the program the decoder
+// makes from the empty text: its number field is no program number, so it cannot be sent.
+TQorNivorell NivorellAusZeile(const QString &Zeile);
+TQorGaerProg GaerProgAusZeile(const QString &Zeile);
+// True when a record text may go out: it was encoded, and its number field names a program
+// ("FFFF" never does).
+bool RecordSendbar(const QString &Record);
+// Index (0 based) of the first record of Records that may not go out, -1 when all may.
+qsizetype ErsterNichtSendbarer(const QStringList &Records);
+
 // Places (1 to 10) of a list whose record text is empty: the encoder could not make it. Such a
 // program is saved as an empty line.
 QList<int> LeereProgramme(const QStringList &Records);
@@ -81,7 +97,7 @@ bool ProgrammDateiSchreiben(const QString &Pfad, const QStringList &Zeilen, QStr
 bool ProgrammDateiZeilenLesen(const QString &Pfad, int Anzahl, QStringList &Zeilen, QString &Fehler);
 
 // The editors' readers. A single-program file yields the program of its line 2 (line 1 is not
-// read). A list file fills places 1 to 10 from lines 2 to 11 until the first missing line;
+// read), as NivorellAusZeile / GaerProgAusZeile make it. A list file fills places 1 to 10 from lines 2 to 11 until the first missing line;
 // the places before it keep what was read, the others are left alone. False with Fehler set on
 // any failure (cannot open, missing line). Decoding uses the layout in force now.
 bool GaerEinzelLesen(const QString &Pfad, TQorGaerProg &Prog, QString &Fehler);

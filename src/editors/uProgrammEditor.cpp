@@ -537,7 +537,7 @@ void TProgrammEditor::LesenClick(bool Liste)
 
 bool TProgrammEditor::RecordsGueltig(const QStringList &Records, bool Liste, const QString &Folge)
 {
-    const qsizetype leer = Records.indexOf(QString());
+    const qsizetype leer = ErsterNichtSendbarer(Records);
     if (leer < 0)
         return true;
     const int nummer = Liste ? int(leer) + 1 : Zeile();
@@ -549,8 +549,9 @@ bool TProgrammEditor::RecordsGueltig(const QStringList &Records, bool Liste, con
 void TProgrammEditor::SendenClick(bool Liste)
 {
     EingabeUebernehmen();
-    const QStringList records = Liste ? SlotRecords() : QStringList{FelderRecord()};
-    // An empty text would shift the list on the controller or write a broken program.
+    const QStringList records = Liste ? SlotRecords() : QStringList{EinzelRecord()};
+    // An empty text would shift the list on the controller or write a broken program; "FFFF"
+    // as a program number would write the program elsewhere.
     if (!RecordsGueltig(records, Liste, QStringLiteral("nicht übertragen")))
         return;
     QString befehl = mArt.EinzelSchreiben;
@@ -676,7 +677,15 @@ void TProgrammEditor::LadenClick(bool Liste)
             return;
         }
         EinzelZeileAnzeigen(zeilen.at(1));
+        // What a line without a whole program shows goes nowhere until the operator changes it.
+        mUnlesbarGezeigt = mArt.EinzelDatei == TProgrammDateiArt::NivorellProgramm ? !NivorellZeileGanz(zeilen.at(1))
+                                                                                   : !GaerZeileGanz(zeilen.at(1));
     }
+}
+
+QString TProgrammEditor::EinzelRecord()
+{
+    return mUnlesbarGezeigt ? QString() : FelderRecord();
 }
 
 void TProgrammEditor::SpeichernClick(bool Liste)
@@ -684,7 +693,7 @@ void TProgrammEditor::SpeichernClick(bool Liste)
     EingabeUebernehmen();
     const int r = Zeile();
     const QString nummer = ProgrammNummerText(r);
-    const QStringList records = Liste ? SlotRecords() : QStringList{FelderRecord()};
+    const QStringList records = Liste ? SlotRecords() : QStringList{EinzelRecord()};
     // A single program that cannot be encoded is not saved: nothing else would be. A list is,
     // with such a program as an empty line, and a box names it.
     if (!Liste && !RecordsGueltig(records, Liste, QStringLiteral("nicht gespeichert")))

@@ -16,7 +16,8 @@
 //     (FortschrittZeigen, FortschrittMeldung), the time-out box;
 //   - the requests (LesenClick, SendenClick: lock and hand "keyword TAB 00 TAB data" under
 //     "BEFEHL" to the command entry the editor was made with); a program that cannot be encoded
-//     is not sent (box "Programm n enthält ungültige Werte!"); the time-out withdraws the
+//     is not sent (box "Programm n enthält ungültige Werte!"), nor one without a program number
+//     ("FFFF"), nor what a file line that held no whole program shows; the time-out withdraws the
 //     request (its text under TopicZurueckziehen);
 //   - the received list: ListeEmpfangen keeps the text and queues ListeDekodieren;
 //   - copy, paste and move of slots with their name cells;
@@ -201,18 +202,30 @@ protected:
     void closeEvent(QCloseEvent *Ereignis) override;
 
     // A value typed or changed by the operator in the value editors.
-    void WertGeaendert() { mWerteGeaendert = true; }
+    void WertGeaendert()
+    {
+        mWerteGeaendert = true;
+        mUnlesbarGezeigt = false;
+    }
     // The value editors now show a program, or nothing, as the editor put it there.
-    void FelderGefuellt() { mWerteGeaendert = false; }
+    void FelderGefuellt()
+    {
+        mWerteGeaendert = false;
+        mUnlesbarGezeigt = false;
+    }
 
     TEditorArt mArt;
 
 private:
     QPushButton *Knopf(QWidget *Eltern, const QString &Name, const QString &Text, int x);
     // False with the box "Programm n enthält ungültige Werte!" + Folge when a program of
-    // Records could not be encoded (empty text).
+    // Records may not go out: it could not be encoded (empty text), or it has no program number
+    // (RecordSendbar).
     bool RecordsGueltig(const QStringList &Records, bool Liste, const QString &Folge);
     void Verschieben(int Von, int Nach);
+    // The wire text of the value editors' program; empty while they show a file line that held
+    // no whole program.
+    QString EinzelRecord();
 
     TKommandoEintrag mKommando;
     bool mGesperrt = false;
@@ -225,6 +238,8 @@ private:
     qint32 mFortschritt = -1;
     bool mZeileSetzen = false;
     bool mWerteGeaendert = false;
+    // The value editors show a program file's line that held no whole program, untouched since.
+    bool mUnlesbarGezeigt = false;
 };
 
 // The program-wide hourglass: on sets it, off restores the normal cursor whoever set it.

@@ -300,12 +300,12 @@ void TwQuorvelGaerProg::ListeAusText(const QString &Text)
 void TwQuorvelGaerProg::ListenZeileSetzen(int r, const QString &Zeile)
 {
     if (r >= 1 && r <= 10)
-        Programme[size_t(r - 1)] = HexZuGaerProg(Zeile);
+        Programme[size_t(r - 1)] = GaerProgAusZeile(Zeile);
 }
 
 void TwQuorvelGaerProg::EinzelZeileAnzeigen(const QString &Zeile)
 {
-    ProgrammAnzeigen(HexZuGaerProg(Zeile));
+    ProgrammAnzeigen(GaerProgAusZeile(Zeile));
 }
 
 void TwQuorvelGaerProg::SlotsTauschen(int a, int b)

@@ -461,12 +461,12 @@ void TwQuorvelNivorell::ListeAusText(const QString &Text)
 
 void TwQuorvelNivorell::ListenZeileSetzen(int r, const QString &Zeile)
 {
-    ProgListe[size_t(qBound(1, r, 10) - 1)] = HexZuNivorell(Zeile);
+    ProgListe[size_t(qBound(1, r, 10) - 1)] = NivorellAusZeile(Zeile);
 }
 
 void TwQuorvelNivorell::EinzelZeileAnzeigen(const QString &Zeile)
 {
-    ProgrammAnzeigen(HexZuNivorell(Zeile));
+    ProgrammAnzeigen(NivorellAusZeile(Zeile));
 }
 
 void TwQuorvelNivorell::SlotsTauschen(int a, int b)

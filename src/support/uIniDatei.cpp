@@ -326,10 +326,36 @@ QString OhneSteuerzeichen(const QString &s)
     return r;
 }
 
+// A section line: "[" name "]". Text that shows nothing may stand around the brackets: a
+// byte-order mark doubled or saved again as text, a no-break space, a zero-width space. Such a
+// line is a section line too, and is written back as it was loaded. Name: the text between the
+// brackets, trimmed; Wie: the line as loaded when something stands around the brackets, else
+// empty.
+bool AbschnittsZeile(const QString &z, QString &Name, QString &Wie)
+{
+    const qsizetype auf = z.indexOf(QLatin1Char('['));
+    const qsizetype zu = z.lastIndexOf(QLatin1Char(']'));
+    if (auf < 0 || zu <= auf)
+        return false;
+    // Only blanks and bytes beyond ASCII: never a key, a value or a comment.
+    const auto unsichtbar = [](QStringView t) {
+        for (const QChar c : t)
+            if (c.unicode() < 0x80 && c != QLatin1Char(' ') && c != QLatin1Char('\t'))
+                return false;
+        return true;
+    };
+    if (!unsichtbar(QStringView(z).left(auf)) || !unsichtbar(QStringView(z).mid(zu + 1)))
+        return false;
+    Name = Beschnitten(z.mid(auf + 1, zu - auf - 1));
+    Wie = auf == 0 && zu == z.size() - 1 ? QString() : z;
+    return true;
+}
+
 struct Abschnitt
 {
     QString Name;
     QStringList Zeilen;
+    QString Wie;   // the section line as loaded, when it is written so (AbschnittsZeile)
 };
 
 // The memory copy of the file.
@@ -342,8 +368,9 @@ public:
             const QString z = Beschnitten(OhneSteuerzeichen(roh));
             if (z.isEmpty() || z.startsWith(QLatin1Char(';')))
                 continue;
-            if (z.startsWith(QLatin1Char('[')) && z.endsWith(QLatin1Char(']')) && z.size() >= 2) {
-                m_abschnitte.append({Beschnitten(z.mid(1, z.size() - 2)), {}});
+            QString name, wie;
+            if (AbschnittsZeile(z, name, wie)) {
+                m_abschnitte.append({name, {}, wie});
                 continue;
             }
             if (m_abschnitte.isEmpty())
@@ -386,11 +413,11 @@ public:
             a->Zeilen[i] = zeile;
     }
 
-    QByteArray Text() const
+    QByteArray Text(qsizetype ab = 0) const
     {
         QString text;
-        for (const Abschnitt &a : m_abschnitte) {
-            text += QLatin1Char('[') + a.Name + QLatin1Char(']') + Umbruch;
+        for (const Abschnitt &a : m_abschnitte.mid(ab)) {
+            text += (a.Wie.isEmpty() ? QLatin1Char('[') + a.Name + QLatin1Char(']') : a.Wie) + Umbruch;
             for (const QString &z : a.Zeilen)
                 text += z + Umbruch;
             text += Umbruch;
@@ -435,12 +462,26 @@ bool KeineEinstellungsdatei(const QByteArray &datei)
         if ((b < 0x20 && b != '\t' && b != '\r' && b != '\n') || b == 0x7F)
             return true;
     }
-    for (const QString &roh : Zeilen(QString::fromLatin1(daten))) {
-        const QString z = Beschnitten(roh);
-        if (z.size() >= 2 && z.startsWith(QLatin1Char('[')) && z.endsWith(QLatin1Char(']')))
+    QString name, wie;
+    for (const QString &roh : Zeilen(QString::fromLatin1(daten)))
+        if (AbschnittsZeile(Beschnitten(roh), name, wie))
             return false;
-    }
     return true;
+}
+
+// Settings text that the load would drop: lines before the first section other than empty
+// lines and comments (";").
+bool TextVorErstemAbschnitt(const QByteArray &datei)
+{
+    QString name, wie;
+    for (const QString &roh : Zeilen(QString::fromLatin1(OhneMarke(datei)))) {
+        const QString z = Beschnitten(OhneSteuerzeichen(roh));
+        if (AbschnittsZeile(z, name, wie))
+            return false;
+        if (!z.isEmpty() && !z.startsWith(QLatin1Char(';')))
+            return true;
+    }
+    return false;
 }
 
 // Milliseconds since the file's content was last written; negative for a time ahead of now.
@@ -463,15 +504,21 @@ bool ImSpeichern(const DateiStand &Stand)
     return ms < 0 || ms < LeerGestandenMs;
 }
 
-// Keeps a file that is no settings text whole beside it before it is first rewritten.
+// Keeps a file whole beside it before it is first rewritten when the rewrite would lose what
+// it holds: a file that is no settings text, or one with text before its first section.
 bool UnlesbareDateiSichern(const QString &datei, const QByteArray &daten)
 {
-    if (!KeineEinstellungsdatei(daten))
+    QString warum;
+    if (KeineEinstellungsdatei(daten))
+        warum = QStringLiteral(" nicht lesbar");
+    else if (TextVorErstemAbschnitt(daten))
+        warum = QStringLiteral(": Text vor dem ersten Abschnitt");
+    else
         return true;
     const QString sicherung = datei + QStringLiteral(".BAK");
     if (!DateiSchreiben(sicherung, daten))
         return false;
-    ErrSchreiben(P().ModulName, QFileInfo(datei).fileName() + QStringLiteral(" nicht lesbar, unverändert gesichert als ")
+    ErrSchreiben(P().ModulName, QFileInfo(datei).fileName() + warum + QStringLiteral(", unverändert gesichert als ")
                                     + QFileInfo(sicherung).fileName());
     return true;
 }
@@ -498,12 +545,9 @@ void NeueDateiAnlegen(const QString &datei)
 // of the file would give; the file is written once, by the caller.
 void Umstellen(IniSpeicher &speicher, const QString &alteVersion)
 {
-    QString text = QString::fromLatin1(speicher.Text());
     // Only the old header section gives way to the new header; any other first section is kept.
-    if (speicher.ErsterName().compare(QLatin1String("Solvanor.Ini"), Qt::CaseInsensitive) == 0) {
-        const qsizetype schnitt = text.indexOf(QStringLiteral("\r\n["));
-        text = schnitt < 0 ? QString() : text.mid(schnitt + 2);
-    }
+    const bool alterKopf = speicher.ErsterName().compare(QLatin1String("Solvanor.Ini"), Qt::CaseInsensitive) == 0;
+    const QString text = QString::fromLatin1(speicher.Text(alterKopf ? 1 : 0));
 
     QString neu = IniKopf(QDateTime::currentDateTime()).join(Umbruch) + Umbruch;
     if (alteVersion == Fehlt)

@@ -1,6 +1,7 @@
 #include "support/uOberflaeche.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QDialog>
 #include <QFont>
 #include <QFontInfo>
@@ -13,6 +14,8 @@
 #include <QTranslator>
 #include <QWidget>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace {
 
@@ -89,6 +92,10 @@ public:
 // no single window of it, so that the window manager keeps it over all of them, whichever of
 // them is clicked; one that comes from another box stays tied to that box. Both are set as the
 // box is shown, before the window system maps it.
+// Tied to no window, a box could be minimised alone by the window manager, leaving the windows
+// it blocks shown and dead. So it asks for no minimise button, and a box minimised all the same
+// comes back at once while any other window of the program is shown; one minimised together
+// with them comes back when one of them does.
 class BoxenVorn : public QObject
 {
 public:
@@ -101,14 +108,48 @@ protected:
             auto *fenster = static_cast<QWidget *>(Objekt);
             if (fenster->isWindow() && fenster->isModal())
                 NachVorn(fenster);
+        } else if (Ereignis->type() == QEvent::WindowStateChange && Objekt->isWidgetType()
+                   && static_cast<QWidget *>(Objekt)->isWindow() && !m_abgleichAusstehend) {
+            // After the change is complete: the state of every window is known then.
+            m_abgleichAusstehend = true;
+            QMetaObject::invokeMethod(this, &BoxenVorn::Abgleichen, Qt::QueuedConnection);
         }
         return false;
     }
 
 private:
+    bool m_abgleichAusstehend = false;
+
+    // A window the user sees: shown and not minimised; a main window, editor, box or dialog.
+    static bool Gezeigt(const QWindow *Fenster)
+    {
+        const Qt::WindowType art = Fenster->type();
+        return (art == Qt::Window || art == Qt::Dialog || art == Qt::Tool) && Fenster->isVisible()
+               && !(Fenster->windowStates() & Qt::WindowMinimized);
+    }
+
+    // Brings back every minimised blocking box while another window of the program is shown.
+    void Abgleichen()
+    {
+        m_abgleichAusstehend = false;
+        const QWindowList fenster = QGuiApplication::topLevelWindows();
+        for (QWidget *box : QApplication::topLevelWidgets()) {
+            QWindow *h = box->windowHandle();
+            if (!h || !box->isVisible() || !box->isModal() || !(box->windowState() & Qt::WindowMinimized))
+                continue;
+            const bool andereGezeigt = std::any_of(fenster.cbegin(), fenster.cend(),
+                                                   [h](const QWindow *w) { return w != h && Gezeigt(w); });
+            if (!andereGezeigt)
+                continue;
+            box->setWindowState(box->windowState() & ~Qt::WindowMinimized);
+            box->raise();
+            box->activateWindow();
+        }
+    }
+
     static void NachVorn(QWidget *Box)
     {
-        const Qt::WindowFlags flags = Box->windowFlags() | Qt::WindowStaysOnTopHint;
+        const Qt::WindowFlags flags = (Box->windowFlags() | Qt::WindowStaysOnTopHint) & ~Qt::WindowMinimizeButtonHint;
         if (flags != Box->windowFlags()) {
             // setWindowFlags would hide the box again while it is being shown.
             Box->overrideWindowFlags(flags);

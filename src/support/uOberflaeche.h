@@ -12,7 +12,9 @@ inline constexpr int AnwendungsschriftPunkte = 8;
 
 // Sets the application font, loads Qt's German translations (file dialogs, standard buttons)
 // and keeps every modal box and dialog, from the moment it is shown, on top of all windows of
-// the program, the editors that stay on top included. Needs a QApplication; a second call
+// the program, the editors that stay on top included. Such a box asks for no minimise button,
+// and one the window manager minimises all the same comes back at once while another window of
+// the program is shown (with them when they went too). Needs a QApplication; a second call
 // changes nothing. When the font or the translations are missing, a warning names the Debian
 // package (scripts/deps.sh installs both) and the program goes on with the default font or the
 // English texts.

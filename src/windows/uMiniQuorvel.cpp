@@ -755,8 +755,15 @@ void TwMiniQuorvel::EinstellungenLaden()
         const QSignalBlocker sperre(ComportBox);
         PortTextSetzen(ComportBox, text);
     }
-    if (s.contains(QStringLiteral("QorAdresse")) && TextWert(s.value(QStringLiteral("QorAdresse")), text))
-        QuorvelAdrEdit->setText(text);
+    if (s.contains(QStringLiteral("QorAdresse")) && TextWert(s.value(QStringLiteral("QorAdresse")), text)) {
+        // Refused as a typed one would be: four hex digits the field's check takes, else the
+        // default stays and the error list says why.
+        if (text.size() == 4 && AdresseGueltig(text) >= 0)
+            QuorvelAdrEdit->setText(text);
+        else
+            FehlerZeile(QStringLiteral("Gespeicherte Quorvel-Adresse \"%1\" ungültig, es gilt %2")
+                            .arg(text, QuorvelAdrEdit->text()));
+    }
     if (s.contains(QStringLiteral("PrgVerzeichnis")) && TextWert(s.value(QStringLiteral("PrgVerzeichnis")), text))
         P().BackprogrammeQuorvel = text;
 }

@@ -25,15 +25,15 @@ void Ablehnen(const QString &Was)
     ShowErr(QStringLiteral("FEHLER"), Was + QStringLiteral("\r\nenthält ungültige Werte!\r\nnicht übertragen"), 0);
 }
 
-// The wire texts of a list joined in list order; empty when one entry has none (Nr: its
-// place, 1..10).
+// The wire texts of a list joined in list order; empty when one entry has none or may not go
+// out (no program number, RecordSendbar). Nr: its place, 1..10.
 template <typename Liste, typename Kodierer>
 QString ListeKodieren(const Liste &L, Kodierer Zu, int &Nr)
 {
     QString text;
     for (size_t i = 0; i < L.size(); ++i) {
         const QString t = Zu(L[i]);
-        if (t.isEmpty()) {
+        if (!RecordSendbar(t)) {
             Nr = int(i) + 1;
             return QString();
         }
@@ -135,7 +135,8 @@ struct TwQuorvel::TProgrammSeite
     bool (*ListeDateiLesen)(const QString &, std::array<Rec, 10> &, QString &);
     QStringList (*ListenZeilen)(const std::array<Rec, 10> &);
     // Codec and the side's fields.
-    Rec (*AusHex)(const QString &);
+    // A file line, as the program files read it.
+    Rec (*AusZeile)(const QString &);
     QString (*ZuHex)(const Rec &);
     void (TwQuorvel::*Loeschen)();
     void (TwQuorvel::*Anzeigen)(const Rec &);
@@ -150,7 +151,7 @@ TwQuorvel::TProgrammSeite<TQorGaerProg> TwQuorvel::GaerSeite()
             QStringLiteral("Gär-Record"),   QStringLiteral("Gärprogramm"),
             TProgrammDateiArt::GaerProgramm, TProgrammDateiArt::GaerListe,
             GaerListeLesen, GaerListeZeilen,
-            HexZuGaerProg,  GaerProgZuHex,
+            GaerProgAusZeile, GaerProgZuHex,
             &TwQuorvel::GaerFelderLoeschen, &TwQuorvel::GaerProgAnzeigen, &TwQuorvel::GaerProgAusFeldern};
 }
 
@@ -162,7 +163,7 @@ TwQuorvel::TProgrammSeite<TQorNivorell> TwQuorvel::NvSeite()
             QStringLiteral("Nivorell-Record"), QStringLiteral("Nivorellprogramm"),
             TProgrammDateiArt::NivorellProgramm, TProgrammDateiArt::NivorellListe,
             NivorellListeLesen, NivorellListeZeilen,
-            HexZuNivorell,      NivorellZuHex,
+            NivorellAusZeile,   NivorellZuHex,
             &TwQuorvel::NvLoeschen, &TwQuorvel::NvAnzeigen, &TwQuorvel::NvAusGitter};
 }
 
@@ -192,7 +193,7 @@ void TwQuorvel::ProgrammSenden(const TProgrammSeite<Rec> &S)
     }
     S.Prog = (this->*S.AusFeldern)();
     const QString text = S.ZuHex(S.Prog);
-    if (text.isEmpty()) {
+    if (!RecordSendbar(text)) {
         Ablehnen(S.EinzelName);
         return;
     }
@@ -329,7 +330,7 @@ void TwQuorvel::ProgrammDateiLaden(const TProgrammSeite<Rec> &S)
         DateiFehlerZeigen(this, ListenindexFehler(1));
         return;
     }
-    S.Prog = S.AusHex(zeilen.at(1));
+    S.Prog = S.AusZeile(zeilen.at(1));
     (this->*S.Anzeigen)(S.Prog);
 }
 

@@ -471,6 +471,11 @@ private slots:
         QTest::newRow("NUL in a value") << QByteArray(gut).replace("1500", QByteArray("15\0" "0", 4)) << true;
         QTest::newRow("text without sections") << QByteArray("ShowTextTime=1500\r\nnur Text\r\n") << true;
         QTest::newRow("UTF-8 mark, text without sections") << QByteArray("\xEF\xBB\xBF" "ShowTextTime=1500\r\n") << true;
+        // Text before the first section would be dropped by the load.
+        QTest::newRow("text before the first section") << QByteArray("x[KVD]\r\nFremd=42\r\n\r\n") + gut << true;
+        QTest::newRow("UTF-16 with mark") << QByteArray("\xFF\xFE[\0M\0]\0\r\0\n\0", 12) << true;
+        QTest::newRow("comment before the first section") << QByteArray("; nur Kommentar\r\n\r\n") + gut << false;
+        QTest::newRow("doubled mark") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF") + gut << false;
         QTest::newRow("current file") << gut << false;
         QTest::newRow("older file without version") << QByteArray("[Messages]\r\nShowTextTime=1500\r\n") << false;
         QTest::newRow("LF line ends") << QByteArray(gut).replace("\r\n", "\n") << false;
@@ -558,6 +563,75 @@ private slots:
         // the section is found where it stands, and a further read leaves the file as it is
         QCOMPARE(IniWertLesen(QStringLiteral("KVD"), QStringLiteral("Fremd"), QStringLiteral("0")), QStringLiteral("42"));
         QCOMPARE(inhalt(), gelesen);
+    }
+
+    // What shows nothing may stand around a section line: a doubled mark, a mark saved again as
+    // text, a no-break space (Latin-1 or UTF-8), a zero-width space, a mark in front of a later
+    // section. The line is still that section's: its keys are found there, a missing key is
+    // added there, and every line the read does not change stays byte for byte, the section
+    // line with what stands around it too. No backup, no log line.
+    void zeichenUmAbschnitt_data()
+    {
+        QTest::addColumn<QByteArray>("datei");
+        QTest::addColumn<QByteArray>("erwartet");   // the whole file after the read
+        QTest::addColumn<QString>("showTextTime");
+        const QByteArray version = "[VERSION]\r\nINI-Version=V.001.025\r\n\r\n";
+        const QByteArray kvd = "[KVD]\r\nFremd=42\r\n\r\n";
+        const QByteArray messages = "[Messages]\r\nShowErrTime=777\r\n";
+        const QByteArray mitSchluessel = messages + "ShowTextTime=3000\r\n";
+        const QList<QPair<const char *, QByteArray>> vorn = {
+            {"doubled mark", QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF")},
+            {"mark saved as text", QByteArray("\xC3\xAF\xC2\xBB\xC2\xBF")},
+            {"no-break space", QByteArray("\xA0")},
+            {"no-break space in UTF-8", QByteArray("\xC2\xA0")},
+            {"zero-width space", QByteArray("\xE2\x80\x8B")},
+        };
+        for (const auto &[name, zeichen] : vorn) {
+            QTest::addRow("%s, another program's section first", name)
+                << zeichen + kvd + version + messages + "\r\n" << zeichen + kvd + version + mitSchluessel + "\r\n"
+                << "3000";
+            QTest::addRow("%s, in front of a later [Messages]", name)
+                << kvd + version + zeichen + messages + "\r\n" << kvd + version + zeichen + mitSchluessel + "\r\n"
+                << "3000";
+            QTest::addRow("%s, key found", name)
+                << kvd + version + zeichen + "[Messages]\r\nShowTextTime=1500\r\n\r\n"
+                << kvd + version + zeichen + "[Messages]\r\nShowTextTime=1500\r\n\r\n" << "1500";
+        }
+        QTest::newRow("no-break space behind [Messages]")
+            << kvd + version + "[Messages]\xA0\r\nShowTextTime=1500\r\n\r\n"
+            << kvd + version + "[Messages]\xA0\r\nShowTextTime=1500\r\n\r\n" << "1500";
+        QTest::newRow("file's own mark and a no-break space")
+            << "\xEF\xBB\xBF\xA0" + kvd + version + messages + "\r\n"
+            << "\xEF\xBB\xBF\xA0" + kvd + version + mitSchluessel + "\r\n" << "3000";
+    }
+    void zeichenUmAbschnitt()
+    {
+        QFETCH(QByteArray, datei);
+        QFETCH(QByteArray, erwartet);
+        QFETCH(QString, showTextTime);
+        QVERIFY(DateiAnlegen(ini(), datei));
+        QCOMPARE(IniWertLesen(QStringLiteral("Messages"), QStringLiteral("ShowTextTime"), QStringLiteral("3000")),
+                 showTextTime);
+        QCOMPARE(inhalt(), erwartet);
+        QCOMPARE(IniWertLesen(QStringLiteral("KVD"), QStringLiteral("Fremd"), QStringLiteral("0")), QStringLiteral("42"));
+        QCOMPARE(GetShowErrTime(), datei.contains("ShowErrTime=777") ? 777 : 5000);
+        QCOMPARE(IniWertLesen(QStringLiteral("Messages"), QStringLiteral("ShowTextTime"), QStringLiteral("3000")),
+                 showTextTime);
+        QCOMPARE(inhalt().count("Messages]"), 1);
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("Solvanor2004.INI")});
+        QCOMPARE(logZeilen().join(QLatin1Char('\n')), QString());
+    }
+
+    // An older file gets the new header in place of its own header section only: a section
+    // after it whose line carries a mark is kept whole.
+    void zeichenUmAbschnittBeimUpgrade()
+    {
+        QVERIFY(DateiAnlegen(ini(), alteDatei(QString(), "\xEF\xBB\xBF[KVD]\r\nFremd=42\r\n\r\n"
+                                                            "\xC2\xA0[Messages]\r\nShowTextTime=1500\r\n\r\n")));
+        QCOMPARE(GetShowTextTime(), 1500);
+        QCOMPARE(nachKopf(), (QStringList{"[VERSION]", "INI-Version=V.001.025", "",
+                                          QString::fromLatin1("\xEF\xBB\xBF[KVD]"), "Fremd=42", "",
+                                          QString::fromLatin1("\xC2\xA0[Messages]"), "ShowTextTime=1500", ""}));
     }
 
     void sicherungScheitert()

@@ -538,6 +538,45 @@ private slots:
         QCOMPARE(f->MitEchoRS485->isChecked(), key != QLatin1String("Echo"));
     }
 
+    // A stored address is taken only as the field would take a typed one: four hex digits,
+    // capitals, 0001 to FFFF. Any other stays out, 0600 is in force, and the error list says so.
+    void gespeicherteAdresse_data()
+    {
+        QTest::addColumn<QString>("gespeichert");
+        QTest::addColumn<QString>("inKraft");
+        QTest::newRow("two digits") << QStringLiteral("06") << QStringLiteral("0600");
+        QTest::newRow("five digits") << QStringLiteral("06000") << QStringLiteral("0600");
+        QTest::newRow("empty") << QString() << QStringLiteral("0600");
+        QTest::newRow("small letter") << QStringLiteral("0a00") << QStringLiteral("0600");
+        QTest::newRow("no hex") << QStringLiteral("06G0") << QStringLiteral("0600");
+        QTest::newRow("zero") << QStringLiteral("0000") << QStringLiteral("0600");
+        QTest::newRow("blanks") << QStringLiteral(" 6 0") << QStringLiteral("0600");
+        QTest::newRow("highest") << QStringLiteral("FFFF") << QStringLiteral("FFFF");
+        QTest::newRow("other") << QStringLiteral("0A01") << QStringLiteral("0A01");
+    }
+    void gespeicherteAdresse()
+    {
+        QFETCH(QString, gespeichert);
+        QFETCH(QString, inKraft);
+        u->einstellungSetzen(QStringLiteral("QorAdresse"), gespeichert);
+        TwMiniQuorvel *f = u->erzeugen();
+        QCOMPARE(f->QuorvelAdrEdit->text(), inKraft);
+        QCOMPARE(f->Engine()->Adresse(), inKraft);
+        QStringList liste;
+        for (int i = 0; i < f->LBError->count(); ++i)
+            liste << f->LBError->item(i)->text();
+        const QStringList zeilen = liste.filter(QStringLiteral("Quorvel-Adresse"));
+        if (inKraft == gespeichert) {
+            QVERIFY2(zeilen.isEmpty(), qPrintable(zeilen.join(QLatin1Char('\n'))));
+        } else {
+            QCOMPARE(zeilen.size(), 1);
+            QVERIFY2(zeilen.first().contains(QLatin1Char('"') + gespeichert + QLatin1Char('"'))
+                         && zeilen.first().contains(QStringLiteral("0600")),
+                     qPrintable(zeilen.first()));
+        }
+        QVERIFY(u->boxen.isEmpty());
+    }
+
     // All four values are written at close, also unchanged ones; Echo as the integer 0 or 1.
     void einstellungenBeimSchliessen_data()
     {

@@ -180,19 +180,23 @@ private slots:
     }
 
     // With TakeRecord ticked, what the editors show of an entry is not sent: the stored list
-    // goes out unchanged, entries never filled as programs of "FFFF" only.
+    // goes out unchanged. An entry never filled has no program number: the list is refused, as
+    // "FFFF" would write that program elsewhere.
     void listeUnveraendert()
     {
         f()->TakeRecord->setChecked(true);
         f()->RecNr->setText(QStringLiteral("2"));
         QCOMPARE(f()->P_GvTemp->Text(), f()->GaerListe[1].GV.Temp);
         f()->P_GvTemp->setText(QStringLiteral("33"));
+        const TQorGaerProg zehn = f()->GaerListe[9];
         f()->GaerListe[9] = TQorGaerProg{};
         f()->SendenGPrg->click();
-        const QString gesendet = u->makros().value(0).section(QLatin1Char('\t'), 2);
-        QCOMPARE(gesendet.size(), 560);
-        QCOMPARE(gesendet.left(504), Liste(GaerHex).left(504));
-        QCOMPARE(gesendet.mid(504), QString(QStringLiteral("FFFF")).repeated(14));
+        QVERIFY(u->makros().isEmpty());
+        QCOMPARE(Boxen(), QStringList{QStringLiteral("FEHLER|Gär-Record, Programm 10|enthält ungültige Werte!")});
+        ShowboxenFreigeben();
+        f()->GaerListe[9] = zehn;
+        f()->SendenGPrg->click();
+        QCOMPARE(u->makros().value(0), QStringLiteral("0\tQ_GaerRecRest\t") + Liste(GaerHex));
         QCOMPARE(f()->GaerListe[1], HexZuGaerProg(GaerHex(2)));
 
         f()->TakeRecordNV->setChecked(true);

@@ -470,6 +470,53 @@ private slots:
         QVERIFY(boxen.isEmpty());
     }
 
+    // A list file line that holds no whole program (saved empty, cut short, not hex) loads as a
+    // program that cannot be sent: the list send is refused with the box that names it, as in
+    // the editors, and nothing is queued; so is a line with "FFFF" as its number.
+    void listeMitUnvollstaendigerZeile_data()
+    {
+        QTest::addColumn<bool>("nivorell");
+        QTest::addColumn<QByteArray>("zeile");
+        for (const bool nv : {true, false}) {
+            const QByteArray ganz = (nv ? NvHex(3) : GaerHex(3)).toLatin1();
+            const char *k = nv ? "Nivorell" : "Gär";
+            QTest::addRow("%s, empty", k) << nv << QByteArray();
+            QTest::addRow("%s, cut short", k) << nv << ganz.left(nv ? 98 : 50);
+            QTest::addRow("%s, not hex", k) << nv << QByteArray(ganz).replace(10, 1, "x");
+            QTest::addRow("%s, number FFFF", k) << nv << QByteArray(ganz).replace(0, 4, "FFFF");
+        }
+    }
+    void listeMitUnvollstaendigerZeile()
+    {
+        QFETCH(bool, nivorell);
+        QFETCH(QByteArray, zeile);
+        QByteArray text = "Init\r\n";
+        for (int nr = 1; nr <= 10; ++nr)
+            text += (nr == 3 ? zeile : (nivorell ? NvHex(nr) : GaerHex(nr)).toLatin1()) + "\r\n";
+        schreiben(QStringLiteral("l.LST"), text);
+        QCheckBox *wahl = nivorell ? f()->TakeRecordNV : f()->TakeRecord;
+        wahl->setChecked(true);
+        klick(nivorell ? f()->LadenNivoR : f()->LadenGPrg, QStringLiteral("l.LST"));
+        QVERIFY(boxen.isEmpty());
+        (nivorell ? f()->SendenNivoR : f()->SendenGPrg)->click();
+        QVERIFY(u->makros().isEmpty());
+        QCOMPARE(fehlerBoxZeilen(), QStringList({(nivorell ? QStringLiteral("Nivorell-Record") : QStringLiteral("Gär-Record"))
+                                                     + QStringLiteral(", Programm 3"),
+                                                 QStringLiteral("enthält ungültige Werte!"),
+                                                 QStringLiteral("nicht übertragen")}));
+        if (zeile.startsWith("FFFF"))
+            return; // a whole program: alone it goes under the number its field shows
+
+        // The same line in a single-program file: what it shows is not sent either.
+        schreiben(QStringLiteral("p.ONE"), "03\r\n" + zeile + "\r\n");
+        wahl->setChecked(false);
+        klick(nivorell ? f()->LadenNivoR : f()->LadenGPrg, QStringLiteral("p.ONE"));
+        QVERIFY(boxen.isEmpty());
+        (nivorell ? f()->SendenNivoR : f()->SendenGPrg)->click();
+        QVERIFY(u->makros().isEmpty());
+        QCOMPARE(fehlerBoxZeilen().value(0), nivorell ? QStringLiteral("Nivorellprogramm") : QStringLiteral("Gärprogramm"));
+    }
+
     // A weekly program that cannot be encoded is not saved: the file would hold no weekly
     // program.
     void wocheUngueltigNichtGespeichert()
