@@ -246,8 +246,7 @@ TwQuorvelNivorell::TwQuorvelNivorell(TKommandoEintrag Kommando, QWidget *parent)
     NivorellGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     NivorellGrid->setTabKeyNavigation(true);
     NivorellGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    NivorellGrid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked
-                                  | QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    GridEditierbar(NivorellGrid);
     const int breiten[4] = {60, 84, 60, 70};
     for (int c = 0; c < 4; ++c)
         NivorellGrid->setColumnWidth(c, breiten[c]);

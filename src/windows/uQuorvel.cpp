@@ -4,6 +4,7 @@
 #include "controller/uQuorvelEngine.h"
 #include "editors/uQuorvelGaerProg.h"
 #include "support/Sammlung.h"
+#include "support/SammlungGrid.h"
 #include "support/uOberflaeche.h"
 #include "support/uProgramm.h"
 
@@ -103,6 +104,7 @@ QTableWidget *Gitter(QWidget *parent, const char *name, int spalten, int zeilen,
     g->verticalHeader()->setMinimumSectionSize(1);
     g->horizontalHeader()->setMinimumSectionSize(1);
     g->setTabKeyNavigation(true);
+    GridEditierbar(g);
     int c = 0;
     for (int b : breiten)
         g->setColumnWidth(c++, b);
