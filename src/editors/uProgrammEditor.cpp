@@ -190,7 +190,10 @@ TProgrammEditor::TProgrammEditor(const TEditorArt &Art, TKommandoEintrag Kommand
     };
     File1 = menuBar()->addMenu(QStringLiteral("&Datei"));
     File1->setObjectName(QStringLiteral("File1"));
-    NeueListe1 = eintrag(File1, QStringLiteral("NeueListe1"), QStringLiteral("Neue Liste"), [this] { NeueListe(); });
+    NeueListe1 = eintrag(File1, QStringLiteral("NeueListe1"), QStringLiteral("Neue Liste"), [this] {
+        EingabeUebernehmen();
+        NeueListe();
+    });
     Listeffnen1 = eintrag(File1, QStringLiteral("Listeffnen1"), QStringLiteral("Liste Öffnen"), [this] { LadenClick(true); });
     ListeSpeichernunter1 = eintrag(File1, QStringLiteral("ListeSpeichernunter1"), QStringLiteral("Liste Speichern &unter..."),
                                    [this] { SpeichernClick(true); });
@@ -522,6 +525,7 @@ QString TProgrammEditor::Anfrage(const QString &Befehl, const QString &Daten)
 
 void TProgrammEditor::LesenClick(bool Liste)
 {
+    EingabeUebernehmen();
     FelderLoeschen();
     mLeseLeere = true;
     QString befehl = mArt.EinzelLesen;
@@ -637,6 +641,9 @@ void TProgrammEditor::NachUntenClick()
 
 void TProgrammEditor::LadenClick(bool Liste)
 {
+    // What was typed belongs to the program it was typed on, before the file replaces what
+    // is shown (the buttons take it as the focus leaves, a menu entry or key here).
+    EingabeUebernehmen();
     TDateiDialog d;
     d.Name = QStringLiteral("OpenDialog1");
     d.Filter = ProgrammDateiFilter(Liste ? mArt.ListenDatei : mArt.EinzelDatei);

@@ -30,8 +30,8 @@
 //   3. calls WertGeaendert() on every change the operator makes in its value editors,
 //      FelderGefuellt() whenever it fills or empties them itself, and FelderVerlassen() when
 //      they are left (stores and marks the row if the operator changed a value since);
-//      every action that sends, saves, copies, pastes or moves programs runs
-//      EingabeUebernehmen first;
+//      every action that sends, saves, copies, pastes or moves programs, or replaces what is
+//      shown (open, read, new list), runs EingabeUebernehmen first;
 //   4. gives the router's entry points its own names (e.g. Freigeben -> FreigabeSetzen).
 // Tests replace Dateidialog (file dialogs); file failures go through DateiFehlerZeigen
 // (support/uDateiDialog.h), the time-out box through ShowErr.
@@ -103,7 +103,7 @@ public:
     // change no program.
     void FelderVerlassen();
     // Takes what the value editors show before a program is sent, saved, copied, pasted or
-    // moved: FelderVerlassen, after an editor that holds typed text still open has handed it
+    // moved, and before a file, a read or a new list replaces it: FelderVerlassen, after an editor that holds typed text still open has handed it
     // over. A derived editor with such editors extends it.
     virtual void EingabeUebernehmen() { FelderVerlassen(); }
     // Click on a row: editors emptied, the row's slot shown.

@@ -33,6 +33,7 @@ struct Bedienung
     std::function<void(const QString &)> eintippen;    // clicked into its editor and typed, not left
     std::function<QString(int r, const QString &)> record; // slot r's wire text with that value
     std::function<QStringList()> listenDatei;          // lines of a list file of programs of its own
+    std::function<QStringList(int r, int Basis)> einzelDatei; // lines of a file of one program numbered r
 };
 
 QTableWidget *Gitter(TwQuorvelNivorell *f)
@@ -126,6 +127,9 @@ class TestEditorEingabe : public QObject
                     l[size_t(r - 1)] = GaerProg(r, 60 + r);
                 return GaerListeZeilen(l);
             };
+            b.einzelDatei = [](int r, int Basis) {
+                return EinzelDateiZeilen(ProgrammNummerText(r), GaerProgZuHex(GaerProg(r, Basis)));
+            };
         } else {
             nivorell = std::make_unique<EditorUmgebung<TwQuorvelNivorell>>();
             TwQuorvelNivorell *f = nivorell->fenster.get();
@@ -156,6 +160,9 @@ class TestEditorEingabe : public QObject
                 for (int r = 1; r <= 10; ++r)
                     l[size_t(r - 1)] = NvProg(r, 60 + r);
                 return NivorellListeZeilen(l);
+            };
+            b.einzelDatei = [](int r, int Basis) {
+                return EinzelDateiZeilen(ProgrammNummerText(r), NivorellZuHex(NvProg(r, Basis)));
             };
         }
         return b;
@@ -389,6 +396,63 @@ private slots:
         } else {
             QCOMPARE(befehle().size(), 1);
             QVERIFY2(befehle().first().endsWith(QLatin1Char('\t') + NivorellZuHex(soll)), qPrintable(befehle().first()));
+        }
+    }
+
+    // A value typed and not yet left, then a program opened (from the menu with the mouse or
+    // with the keys, by its button, or the dialog cancelled) or a read asked for from the menu:
+    // the value went into the program it was typed on, which is marked, before the file or the
+    // read replaced what is shown.
+    void oeffnenNimmtDieEingabe_data()
+    {
+        beideEditoren<QString>("weg", {{"menu, mouse", "menu, mouse"},
+                                       {"menu, keys", "menu, keys"},
+                                       {"button", "button"},
+                                       {"menu, cancelled", "menu, cancelled"},
+                                       {"read one from the menu", "BPrgEmpfangen1"},
+                                       {"read the list from the menu", "ListeEmpfangen1"}});
+    }
+    void oeffnenNimmtDieEingabe()
+    {
+        QFETCH(QString, art);
+        QFETCH(QString, weg);
+        Bedienung b = editor(art);
+        TProgrammEditor *e = b.e;
+        zeigen(e);
+        b.setzen(5, 15);
+        b.setzen(3, 13);
+        Klicken(e->NamenListe, 3, 1);
+        const QString datei = pfad(QStringLiteral("programm.txt"));
+        QString fehler;
+        QVERIFY2(ProgrammDateiSchreiben(datei, b.einzelDatei(5, 75), fehler), qPrintable(fehler));
+        dialogAntwort() = weg == QLatin1String("menu, cancelled") ? QString() : datei;
+        b.eintippen(QStringLiteral("44"));
+
+        if (weg == QLatin1String("menu, mouse") || weg == QLatin1String("menu, cancelled")) {
+            MenueWaehlen(e, e->File1, e->ffnen1);
+        } else if (weg == QLatin1String("menu, keys")) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
+            QTRY_VERIFY(e->File1->isVisible());
+            QTest::keyClick(e->File1, Qt::Key_P);
+            QTRY_VERIFY(!e->File1->isVisible());
+        } else if (weg == QLatin1String("button")) {
+            QTest::mouseClick(e->LadenEinzeln, Qt::LeftButton);
+        } else {
+            auto *a = e->findChild<QAction *>(weg);
+            QVERIFY(a);
+            MenueWaehlen(e, e->File1, a);
+        }
+
+        QCOMPARE(b.wert(3), QStringLiteral("44"));
+        QCOMPARE(e->Name(3), QStringLiteral("** Programm 03"));
+        if (weg.startsWith(QLatin1String("menu")) || weg == QLatin1String("button")) {
+            QCOMPARE(befehle(), QStringList());
+            const bool geoeffnet = weg != QLatin1String("menu, cancelled");
+            QCOMPARE(e->Zeile(), geoeffnet ? 5 : 3);
+            QCOMPARE(b.wert(5), geoeffnet ? QStringLiteral("75") : QStringLiteral("15"));
+            QCOMPARE(b.gezeigt(), geoeffnet ? QStringLiteral("75") : QStringLiteral("44"));
+        } else {
+            QCOMPARE(befehle().size(), 1);
         }
     }
 
