@@ -140,6 +140,8 @@ struct TwQuorvel::TProgrammSeite
     void (TwQuorvel::*Loeschen)();
     void (TwQuorvel::*Anzeigen)(const Rec &);
     Rec (TwQuorvel::*AusFeldern)() const;
+    // What the fields hold typed and not yet shown completed, made shown (none: nullptr).
+    void (TwQuorvel::*Uebernehmen)();
 };
 
 TwQuorvel::TProgrammSeite<TQorGaerProg> TwQuorvel::GaerSeite()
@@ -151,7 +153,8 @@ TwQuorvel::TProgrammSeite<TQorGaerProg> TwQuorvel::GaerSeite()
             TProgrammDateiArt::GaerProgramm, TProgrammDateiArt::GaerListe,
             GaerListeLesen, GaerListeZeilen,
             HexZuGaerProg,  GaerProgZuHex,
-            &TwQuorvel::GaerFelderLoeschen, &TwQuorvel::GaerProgAnzeigen, &TwQuorvel::GaerProgAusFeldern};
+            &TwQuorvel::GaerFelderLoeschen, &TwQuorvel::GaerProgAnzeigen, &TwQuorvel::GaerProgAusFeldern,
+            nullptr};
 }
 
 TwQuorvel::TProgrammSeite<TQorNivorell> TwQuorvel::NvSeite()
@@ -163,7 +166,8 @@ TwQuorvel::TProgrammSeite<TQorNivorell> TwQuorvel::NvSeite()
             TProgrammDateiArt::NivorellProgramm, TProgrammDateiArt::NivorellListe,
             NivorellListeLesen, NivorellListeZeilen,
             HexZuNivorell,      NivorellZuHex,
-            &TwQuorvel::NvLoeschen, &TwQuorvel::NvAnzeigen, &TwQuorvel::NvAusGitter};
+            &TwQuorvel::NvLoeschen, &TwQuorvel::NvAnzeigen, &TwQuorvel::NvAusGitter,
+            &TwQuorvel::NvEingabeUebernehmen};
 }
 
 template <typename Rec>
@@ -190,6 +194,8 @@ void TwQuorvel::ProgrammSenden(const TProgrammSeite<Rec> &S)
         Anfrage(S.ListeSchreiben, text);
         return;
     }
+    if (S.Uebernehmen)
+        (this->*S.Uebernehmen)();
     S.Prog = (this->*S.AusFeldern)();
     const QString text = S.ZuHex(S.Prog);
     if (text.isEmpty()) {
@@ -227,6 +233,7 @@ void TwQuorvel::LesenWoPrgClick()
 
 void TwQuorvel::SendenWoPrgClick()
 {
+    WoPrgEingabeUebernehmen();
     WochPrg = WoPrgAusGitter();
     const QString text = WochPrgZuHex(WochPrg);
     if (text.isEmpty()) {
@@ -347,6 +354,8 @@ void TwQuorvel::ProgrammDateiSpeichern(const TProgrammSeite<Rec> &S)
     if (liste) {
         zeilen = S.ListenZeilen(S.Liste);
     } else {
+        if (S.Uebernehmen)
+            (this->*S.Uebernehmen)();
         S.Prog = (this->*S.AusFeldern)();
         zeilen = EinzelDateiZeilen(nummer, S.ZuHex(S.Prog));
     }
@@ -407,6 +416,7 @@ void TwQuorvel::Speichern_WoPrgClick()
     const QString pfad = DateiSpeichern(WochPrgFilter, WochPrgEndung, QStringLiteral("WochenProgramme"));
     if (pfad.isEmpty())
         return;
+    WoPrgEingabeUebernehmen();
     WochPrg = WoPrgAusGitter();
     const QString text = WochPrgZuHex(WochPrg);
     if (text.isEmpty()) {

@@ -31,6 +31,16 @@ QString Zelle(const QTableWidget *Grid, int r, int c)
     return it ? it->text() : QString();
 }
 
+// Each key to whatever has the focus, as a keyboard types: the first key opens the cell's
+// editor, which takes the rest. Pause: milliseconds before each key.
+void Tippen(const QString &Text, int Pause = 0)
+{
+    for (QChar c : Text) {
+        QTest::keyPress(QApplication::focusWidget(), c.toLatin1(), Qt::NoModifier, Pause);
+        QTest::keyRelease(QApplication::focusWidget(), c.toLatin1());
+    }
+}
+
 // Every cell's text but that of (r, c).
 QStringList AndereZellen(const QTableWidget *Grid, int r, int c)
 {
@@ -55,6 +65,9 @@ TQorWochPrg Woche()
     for (int d = 0; d < 7; ++d)
         w[size_t(d)] = {QString::number(d + 1), QString::number(d + 1), QString::number(7 - d),
                         QString::number(60 * (d + 5))};
+    // End times the controller may hold beyond a day: the service window shows them as they are.
+    w[1].EndZeit = QStringLiteral("2160");
+    w[2].EndZeit = QStringLiteral("65535");
     return w;
 }
 
@@ -174,10 +187,7 @@ private slots:
         QCOMPARE(grid->currentRow(), g.zeile);
         QCOMPARE(grid->currentColumn(), g.spalte);
         const int pause = langsam ? QApplication::doubleClickInterval() + 100 : 0;
-        for (QChar c : getippt) {
-            QTest::keyPress(QApplication::focusWidget(), c.toLatin1(), Qt::NoModifier, pause);
-            QTest::keyRelease(QApplication::focusWidget(), c.toLatin1());
-        }
+        Tippen(getippt, pause);
         // The keys went into the cell's editor.
         auto *zeile = qobject_cast<QLineEdit *>(QApplication::focusWidget());
         QVERIFY(zeile && grid->isAncestorOf(zeile));
@@ -187,6 +197,55 @@ private slots:
         QTRY_COMPARE(Zelle(grid, g.zeile, g.spalte), gezeigt);
         QCOMPARE(g.gespeichert(), minuten);
         QCOMPARE(AndereZellen(grid, g.zeile, g.spalte), andere);
+    }
+
+    // An end time typed into a weekly grid is a time of day: one of 24:00 or later is refused
+    // (the cell emptied, 0 stored), whether the cell is left with Tab or the program sent
+    // straight away; the times read beyond a day in the other rows stay as they are.
+    void endZeitGetippt_data()
+    {
+        QTest::addColumn<QString>("art");
+        QTest::addColumn<bool>("senden");
+        QTest::addColumn<QString>("getippt");
+        QTest::addColumn<QString>("gezeigt");
+        QTest::addColumn<QString>("minuten");
+        QTest::newRow("service, 3600") << "service weekly" << false << "3600" << "" << "0";
+        QTest::newRow("service, 36:00") << "service weekly" << false << "36:00" << "" << "0";
+        QTest::newRow("service, 2400") << "service weekly" << false << "2400" << "" << "0";
+        QTest::newRow("service, 2359") << "service weekly" << false << "2359" << "23:59" << "1439";
+        QTest::newRow("service, 12:30:45") << "service weekly" << false << "12:30:45" << "12:30" << "750";
+        QTest::newRow("service, 3600, sent") << "service weekly" << true << "3600" << "" << "0";
+        QTest::newRow("service, 0730, sent") << "service weekly" << true << "0730" << "07:30" << "450";
+        QTest::newRow("main window, 3600") << "main window" << false << "3600" << "" << "0";
+        QTest::newRow("main window, 2500") << "main window" << false << "2500" << "" << "0";
+    }
+    void endZeitGetippt()
+    {
+        QFETCH(QString, art);
+        QFETCH(bool, senden);
+        QFETCH(QString, getippt);
+        QFETCH(QString, gezeigt);
+        QFETCH(QString, minuten);
+        const Gitter g = machen(art);
+        QTableWidget *grid = g.grid;
+        const QStringList andere = AndereZellen(grid, g.zeile, g.spalte);
+        Klicken(grid, g.zeile, g.spalte);
+        Tippen(getippt);
+        if (senden) {
+            TwQuorvel *f = service->fenster.get();
+            QTest::mouseClick(f->SendenWoPrg, Qt::LeftButton);
+            QCOMPARE(f->WochPrg[0].EndZeit, minuten);
+            QCOMPARE(Zelle(grid, g.zeile, g.spalte), gezeigt);
+        } else {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTRY_COMPARE(Zelle(grid, g.zeile, g.spalte), gezeigt);
+        }
+        QCOMPARE(g.gespeichert(), minuten);
+        QCOMPARE(AndereZellen(grid, g.zeile, g.spalte), andere);
+        if (art == QLatin1String("service weekly")) {
+            QCOMPARE(Zelle(grid, 2, 4), QStringLiteral("36:00"));
+            QCOMPARE(Zelle(grid, 3, 4), QStringLiteral("1092:15"));
+        }
     }
 };
 
