@@ -545,8 +545,11 @@ bool TProgrammEditor::RecordsGueltig(const QStringList &Records, bool Liste, con
     if (leer < 0)
         return true;
     const int nummer = Liste ? int(leer) + 1 : Zeile();
+    const QString feld = Liste ? SlotFehler(nummer) : FelderFehler();
     ShowErr(QStringLiteral("FEHLER"),
-            QStringLiteral("Programm %1 enthält ungültige Werte!\r\n").arg(nummer) + Folge, 0);
+            QStringLiteral("Programm %1 enthält ungültige Werte!\r\n").arg(nummer)
+                + (feld.isEmpty() ? QString() : feld + QStringLiteral("\r\n")) + Folge,
+            0);
     return false;
 }
 

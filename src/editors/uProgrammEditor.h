@@ -15,8 +15,9 @@
 //   - the busy lock (FreigabeSetzen) with the program-wide hourglass cursor, the progress
 //     (FortschrittZeigen, FortschrittMeldung), the time-out box;
 //   - the requests (LesenClick, SendenClick: lock and hand "keyword TAB 00 TAB data" under
-//     "BEFEHL" to the command entry the editor was made with); a program that cannot be encoded
-//     is not sent (box "Programm n enthält ungültige Werte!"); the time-out withdraws the
+//     "BEFEHL" to the command entry the editor was made with); a program that cannot be encoded,
+//     a value too large or a text that is no value, is not sent (box "Programm n enthält
+//     ungültige Werte!", naming such a text's field); the time-out withdraws the
 //     request (its text under TopicZurueckziehen);
 //   - the received list: ListeEmpfangen keeps the text and queues ListeDekodieren;
 //   - copy, paste and move of slots with their name cells;
@@ -196,6 +197,10 @@ protected:
     virtual bool AblageLeer() const = 0;
     virtual void AblageEinfuegen(int r) = 0;                     // slot r := buffer with Nr r
     virtual void AbbrechenClick() = 0;                           // "Abbrechen"
+    // The first field of the editors' program, or of slot r, whose text is no value
+    // (UngueltigesFeld); empty when there is none.
+    virtual QString FelderFehler() { return QString(); }
+    virtual QString SlotFehler(int) const { return QString(); }
 
     bool eventFilter(QObject *Objekt, QEvent *Ereignis) override;
     void closeEvent(QCloseEvent *Ereignis) override;
@@ -209,8 +214,9 @@ protected:
 
 private:
     QPushButton *Knopf(QWidget *Eltern, const QString &Name, const QString &Text, int x);
-    // False with the box "Programm n enthält ungültige Werte!" + Folge when a program of
-    // Records could not be encoded (empty text).
+    // False with the box "Programm n enthält ungültige Werte!", the field whose text is no
+    // value (when that is why) and Folge, when a program of Records could not be encoded
+    // (empty text).
     bool RecordsGueltig(const QStringList &Records, bool Liste, const QString &Folge);
     void Verschieben(int Von, int Nach);
 

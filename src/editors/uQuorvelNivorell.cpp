@@ -1,6 +1,7 @@
 #include "editors/uQuorvelNivorell.h"
 
 #include "editors/uProgrammListe.h"
+#include "editors/uProgrammPruefung.h"
 
 #include "support/Sammlung.h"
 #include "support/SammlungGrid.h"
@@ -445,12 +446,22 @@ void TwQuorvelNivorell::NivorellGridDrawCell(int ACol, int ARow)
 
 QString TwQuorvelNivorell::FelderRecord()
 {
-    return NivorellZuHex(GridZuProgramm());
+    return NivorellGeprueft(GridZuProgramm());
 }
 
 QStringList TwQuorvelNivorell::SlotRecords() const
 {
-    return ListenRecords(ProgListe, NivorellZuHex);
+    return ListenRecords(ProgListe, NivorellGeprueft);
+}
+
+QString TwQuorvelNivorell::FelderFehler()
+{
+    return UngueltigesFeld(GridZuProgramm());
+}
+
+QString TwQuorvelNivorell::SlotFehler(int r) const
+{
+    return UngueltigesFeld(ProgListe[size_t(qBound(1, r, 10) - 1)]);
 }
 
 void TwQuorvelNivorell::ListeAusText(const QString &Text)

@@ -4,6 +4,7 @@
 
 #include "controller/uQuorvelEngine.h"
 #include "editors/uProgrammDatei.h"
+#include "editors/uProgrammPruefung.h"
 #include "editors/uQuorvelGaerProg.h"
 #include "support/Sammlung.h"
 #include "support/uProgramm.h"
@@ -19,10 +20,14 @@
 
 namespace {
 
-// The request is refused: a value does not fit its four-character field.
-void Ablehnen(const QString &Was)
+// The request is refused: a value does not fit its four-character field, or Feld (when not
+// empty: caption and text) holds a text that is no value.
+void Ablehnen(const QString &Was, const QString &Feld = QString())
 {
-    ShowErr(QStringLiteral("FEHLER"), Was + QStringLiteral("\r\nenthält ungültige Werte!\r\nnicht übertragen"), 0);
+    ShowErr(QStringLiteral("FEHLER"),
+            Was + QStringLiteral("\r\nenthält ungültige Werte!\r\n")
+                + (Feld.isEmpty() ? QString() : Feld + QStringLiteral("\r\n")) + QStringLiteral("nicht übertragen"),
+            0);
 }
 
 // The wire texts of a list joined in list order; empty when one entry has none (Nr: its
@@ -45,12 +50,14 @@ QString ListeKodieren(const Liste &L, Kodierer Zu, int &Nr)
 
 // False, with the box the editors show, when the single program could not be encoded: an
 // empty line would load back as another program. Nummer: its number.
-bool EinzelZeileGueltig(const QStringList &Zeilen, const QString &Nummer)
+bool EinzelZeileGueltig(const QStringList &Zeilen, const QString &Nummer, const QString &Feld)
 {
     if (Zeilen.size() < 2 || !Zeilen.at(1).isEmpty())
         return true;
-    ShowErr(QStringLiteral("FEHLER"), QStringLiteral("Programm %1 enthält ungültige Werte!\r\nnicht gespeichert")
-                                          .arg(GanzzahlOder(Nummer, 0)), 0);
+    ShowErr(QStringLiteral("FEHLER"),
+            QStringLiteral("Programm %1 enthält ungültige Werte!\r\n").arg(GanzzahlOder(Nummer, 0))
+                + (Feld.isEmpty() ? QString() : Feld + QStringLiteral("\r\n")) + QStringLiteral("nicht gespeichert"),
+            0);
     return false;
 }
 
@@ -136,7 +143,8 @@ struct TwQuorvel::TProgrammSeite
     QStringList (*ListenZeilen)(const std::array<Rec, 10> &);
     // Codec and the side's fields.
     Rec (*AusHex)(const QString &);
-    QString (*ZuHex)(const Rec &);
+    QString (*ZuHex)(const Rec &);    // empty also when a field's text is no value
+    QString (*Fehler)(const Rec &);   // that field, or empty
     void (TwQuorvel::*Loeschen)();
     void (TwQuorvel::*Anzeigen)(const Rec &);
     Rec (TwQuorvel::*AusFeldern)() const;
@@ -152,7 +160,7 @@ TwQuorvel::TProgrammSeite<TQorGaerProg> TwQuorvel::GaerSeite()
             QStringLiteral("Gär-Record"),   QStringLiteral("Gärprogramm"),
             TProgrammDateiArt::GaerProgramm, TProgrammDateiArt::GaerListe,
             GaerListeLesen, GaerListeZeilen,
-            HexZuGaerProg,  GaerProgZuHex,
+            HexZuGaerProg,  GaerProgGeprueft, UngueltigesFeld,
             &TwQuorvel::GaerFelderLoeschen, &TwQuorvel::GaerProgAnzeigen, &TwQuorvel::GaerProgAusFeldern,
             nullptr};
 }
@@ -165,7 +173,7 @@ TwQuorvel::TProgrammSeite<TQorNivorell> TwQuorvel::NvSeite()
             QStringLiteral("Nivorell-Record"), QStringLiteral("Nivorellprogramm"),
             TProgrammDateiArt::NivorellProgramm, TProgrammDateiArt::NivorellListe,
             NivorellListeLesen, NivorellListeZeilen,
-            HexZuNivorell,      NivorellZuHex,
+            HexZuNivorell,      NivorellGeprueft, UngueltigesFeld,
             &TwQuorvel::NvLoeschen, &TwQuorvel::NvAnzeigen, &TwQuorvel::NvAusGitter,
             &TwQuorvel::NvEingabeUebernehmen};
 }
@@ -188,7 +196,7 @@ void TwQuorvel::ProgrammSenden(const TProgrammSeite<Rec> &S)
         int nr = 0;
         const QString text = ListeKodieren(S.Liste, S.ZuHex, nr);
         if (text.isEmpty()) {
-            Ablehnen(S.ListenName + QStringLiteral(", Programm %1").arg(nr));
+            Ablehnen(S.ListenName + QStringLiteral(", Programm %1").arg(nr), S.Fehler(S.Liste[size_t(nr - 1)]));
             return;
         }
         Anfrage(S.ListeSchreiben, text);
@@ -199,7 +207,7 @@ void TwQuorvel::ProgrammSenden(const TProgrammSeite<Rec> &S)
     S.Prog = (this->*S.AusFeldern)();
     const QString text = S.ZuHex(S.Prog);
     if (text.isEmpty()) {
-        Ablehnen(S.EinzelName);
+        Ablehnen(S.EinzelName, S.Fehler(S.Prog));
         return;
     }
     Anfrage(S.EinzelSchreiben, text);
@@ -235,9 +243,9 @@ void TwQuorvel::SendenWoPrgClick()
 {
     WoPrgEingabeUebernehmen();
     WochPrg = WoPrgAusGitter();
-    const QString text = WochPrgZuHex(WochPrg);
+    const QString text = WochPrgGeprueft(WochPrg);
     if (text.isEmpty()) {
-        Ablehnen(QStringLiteral("Wochenprogramm"));
+        Ablehnen(QStringLiteral("Wochenprogramm"), UngueltigesFeld(WochPrg));
         return;
     }
     Anfrage(Q_WochPrgWr, text);
@@ -359,7 +367,7 @@ void TwQuorvel::ProgrammDateiSpeichern(const TProgrammSeite<Rec> &S)
         S.Prog = (this->*S.AusFeldern)();
         zeilen = EinzelDateiZeilen(nummer, S.ZuHex(S.Prog));
     }
-    if (!liste && !EinzelZeileGueltig(zeilen, nummer))
+    if (!liste && !EinzelZeileGueltig(zeilen, nummer, S.Fehler(S.Prog)))
         return;
     QString fehler;
     if (!ProgrammDateiSchreiben(pfad, zeilen, fehler)) {
@@ -418,11 +426,14 @@ void TwQuorvel::Speichern_WoPrgClick()
         return;
     WoPrgEingabeUebernehmen();
     WochPrg = WoPrgAusGitter();
-    const QString text = WochPrgZuHex(WochPrg);
+    const QString text = WochPrgGeprueft(WochPrg);
     if (text.isEmpty()) {
         // As in the main window: a file without a weekly program in it is not written.
+        const QString feld = UngueltigesFeld(WochPrg);
         ShowErr(QStringLiteral("FEHLER"),
-                QStringLiteral("Wochenprogramm\r\nenthält ungültige Werte!\r\nnicht gespeichert"), 0);
+                QStringLiteral("Wochenprogramm\r\nenthält ungültige Werte!\r\n")
+                    + (feld.isEmpty() ? QString() : feld + QStringLiteral("\r\n")) + QStringLiteral("nicht gespeichert"),
+                0);
         return;
     }
     QString fehler;
