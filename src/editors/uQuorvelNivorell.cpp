@@ -24,12 +24,15 @@ constexpr int ZeitSpalte = 1;
 // Top of the paint box: below the top panel and the two button groups.
 constexpr int MalflaecheOben = 241 + 57 + 57;
 
+// Set on a cell whose text was typed into its cell editor; a text the editor writes clears it.
+constexpr int GetipptRolle = Qt::UserRole + 1;
+
 // A duration cell as it is to show. What MinutenZuZeit writes for a negative value (a damaged
-// field, "--00:01") is left as it is.
-QString DauerZelle(const QString &Text)
+// field, "--00:01") is left as it is; typed, a sign is no part of a duration.
+QString DauerZelle(const QString &Text, bool Getippt)
 {
     const QString rest = Text.mid(2);
-    if (Text.startsWith(QLatin1String("--")) && DauerNormieren(rest) == rest)
+    if (!Getippt && Text.startsWith(QLatin1String("--")) && DauerNormieren(rest) == rest)
         return Text;
     return DauerNormieren(Text);
 }
@@ -45,17 +48,26 @@ QString Zelle(const QTableWidget *g, int r, int c)
 
 void ZelleSetzen(QTableWidget *g, int r, int c, const QString &text)
 {
-    if (QTableWidgetItem *it = g->item(r, c))
+    if (QTableWidgetItem *it = g->item(r, c)) {
         it->setText(text);
-    else
+        if (it->data(GetipptRolle).toBool())
+            it->setData(GetipptRolle, QVariant());
+    } else {
         g->setItem(r, c, new QTableWidgetItem(text));
+    }
+}
+
+bool Getippt(const QTableWidget *g, int r, int c)
+{
+    const QTableWidgetItem *it = g->item(r, c);
+    return it && it->data(GetipptRolle).toBool();
 }
 
 // Duration cell r completed as it is to show; true when its text changed.
 bool DauerZelleNormieren(QTableWidget *g, int r)
 {
     const QString t = Zelle(g, r, ZeitSpalte);
-    const QString n = DauerZelle(t);
+    const QString n = DauerZelle(t, Getippt(g, r, ZeitSpalte));
     if (n == t)
         return false;
     ZelleSetzen(g, r, ZeitSpalte, n);
@@ -147,7 +159,7 @@ public:
     {
         if (index.column() == ZeitSpalte && index.row() >= 1 && index.row() <= 8) {
             const QString alt = index.data(Qt::DisplayRole).toString();
-            if (DauerZelle(alt) != alt) {
+            if (DauerZelle(alt, index.data(GetipptRolle).toBool()) != alt) {
                 const QPointer<TwQuorvelNivorell> f = mFenster;
                 const int r = index.row();
                 QMetaObject::invokeMethod(
@@ -160,6 +172,16 @@ public:
             }
         }
         QStyledItemDelegate::paint(painter, option, index);
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        const QVariant vorher = index.data(Qt::EditRole);
+        QStyledItemDelegate::setModelData(editor, model, index);
+        // Only a text that changed counts as typed: an editor opened and left as it was keeps
+        // the cell what it was.
+        if (index.data(Qt::EditRole) != vorher)
+            model->setData(index, true, GetipptRolle);
     }
 
 protected:

@@ -101,8 +101,12 @@ public:
 
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {
+        const QVariant vorher = index.data(Qt::EditRole);
         QStyledItemDelegate::setModelData(editor, model, index);
-        model->setData(index, true, GetipptRolle);
+        // Only a text that changed counts as typed: an editor opened and left as it was keeps
+        // the cell what it was.
+        if (index.data(Qt::EditRole) != vorher)
+            model->setData(index, true, GetipptRolle);
     }
 
 private:

@@ -404,7 +404,8 @@ private slots:
     }
 
     // What is typed into a duration cell and left with Enter, once drawn: completed, 24 hours
-    // and more allowed, a text that is no duration emptied and stored as 0.
+    // and more allowed, a text that is no duration emptied and stored as 0: what the cell shows
+    // is what the program holds.
     void dauerGetippt_data()
     {
         QTest::addColumn<QString>("getippt");
@@ -417,6 +418,10 @@ private slots:
         QTest::newRow("3600") << "3600" << "36:00" << "2160";
         QTest::newRow("830") << "830" << "" << "0";
         QTest::newRow("1:234") << "1:234" << "" << "0";
+        // A sign is no part of a duration typed, whatever MinutenZuZeit writes for a damaged field.
+        QTest::newRow("--12:30") << "--12:30" << "" << "0";
+        QTest::newRow("--00:01") << "--00:01" << "" << "0";
+        QTest::newRow("-5") << "-5" << "" << "0";
     }
     void dauerGetippt()
     {
