@@ -384,24 +384,29 @@ bool TProgrammEditor::eventFilter(QObject *Objekt, QEvent *Ereignis)
             }
             break;
         }
-        case QEvent::KeyPress: {
-            auto *k = static_cast<QKeyEvent *>(Ereignis);
-            if (IstKopierenOderEinfuegen(k)) {
-                if (k->matches(QKeySequence::Copy)) {
-                    if (Kopieren1->isEnabled())
-                        KopierenClick();
-                } else if (Einfgen1->isEnabled()) {
-                    EinfuegenClick();
-                }
+        case QEvent::KeyPress:
+            if (PopupTaste(static_cast<QKeyEvent *>(Ereignis)))
                 return true;
-            }
             break;
-        }
         default:
             break;
         }
     }
     return QMainWindow::eventFilter(Objekt, Ereignis);
+}
+
+bool TProgrammEditor::PopupTaste(QKeyEvent *Taste)
+{
+    if (!IstKopierenOderEinfuegen(Taste))
+        return false;
+    if (Taste->matches(QKeySequence::Copy)) {
+        if (Kopieren1->isEnabled())
+            KopierenClick();
+    } else if (Einfgen1->isEnabled()) {
+        EinfuegenClick();
+    }
+    Taste->accept();
+    return true;
 }
 
 QPoint TProgrammEditor::PopupOrt(const QPoint &Maus) const

@@ -50,6 +50,7 @@
 
 class QAction;
 class QGroupBox;
+class QKeyEvent;
 class QListWidget;
 class QMenu;
 class QProgressBar;
@@ -180,6 +181,9 @@ public:
     QPoint PopupOrt(const QPoint &Maus) const;
     // Gives the value editors the pop-up and its Ctrl+C / Ctrl+V in place of their own.
     void PopupFuerEditor(QWidget *Editor);
+    // Ctrl+C / Ctrl+V (and the platform's other copy and paste keys) as the pop-up's "Kopieren"
+    // and "Einfügen" while those are enabled; true when Taste was one of them (used up).
+    bool PopupTaste(QKeyEvent *Taste);
 
 protected:
     // --- hooks of the derived editor ------------------------------------------------------

@@ -115,9 +115,12 @@ public:
             closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
 
-    // Key press in the grid or in its cell editor; true when the key is used up.
+    // Key press in the grid or in its cell editor; true when the key is used up. Copy and
+    // paste act on the program, as the pop-up's entries do.
     bool Taste(QKeyEvent *e, bool ImEditor)
     {
+        if (mFenster->PopupTaste(e))
+            return true;
         QChar k = Zeichen(e);
         if (k != QChar(13) && k != QChar(9))
             return false;

@@ -11,6 +11,7 @@
 #include "editors/uQuorvelNivorell.h"
 #include "support/uOberflaeche.h"
 
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -397,6 +398,54 @@ private slots:
             QCOMPARE(befehle().size(), 1);
             QVERIFY2(befehle().first().endsWith(QLatin1Char('\t') + NivorellZuHex(soll)), qPrintable(befehle().first()));
         }
+    }
+
+    // Ctrl+C and Ctrl+V in the value editors of the proofing editor and in the Nivorell step
+    // grid (its cell editor open or not) copy and paste the program, as the pop-up says; a value
+    // typed and not yet left goes with the copy; the clipboard is not touched.
+    void tastenKopierenEinfuegen_data()
+    {
+        QTest::addColumn<QString>("art");
+        QTest::addColumn<bool>("getippt");
+        QTest::newRow("Gaer, value editor") << "Gaer" << false;
+        QTest::newRow("Gaer, value typed") << "Gaer" << true;
+        QTest::newRow("Nivorell, grid") << "Nivorell" << false;
+        QTest::newRow("Nivorell, cell editor open") << "Nivorell" << true;
+    }
+    void tastenKopierenEinfuegen()
+    {
+        QFETCH(QString, art);
+        QFETCH(bool, getippt);
+        Bedienung b = offen(art, 3, 13);
+        TProgrammEditor *e = b.e;
+        // Into the value editors without a change: a click on the GV temperature or the step 2
+        // temperature.
+        const auto hinein = [&] {
+            if (auto *g = qobject_cast<TwQuorvelGaerProg *>(e))
+                QTest::mouseClick(g->P_GvTemp->Zeile(), Qt::LeftButton, {}, g->P_GvTemp->Zeile()->rect().center());
+            else
+                Klicken(Gitter(static_cast<TwQuorvelNivorell *>(e)), 2, 2);
+        };
+        QGuiApplication::clipboard()->setText(QStringLiteral("frei"));
+        if (getippt)
+            b.eintippen(QStringLiteral("44"));
+        else
+            hinein();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("frei"));
+        const QString wert = getippt ? QStringLiteral("44") : QStringLiteral("13");
+        const QString name = getippt ? QStringLiteral("** Programm 03") : QStringLiteral("Programm 03");
+        QCOMPARE(b.wert(3), wert);
+
+        Klicken(e->NamenListe, 8, 1);
+        QCOMPARE(e->Zeile(), 8);
+        hinein();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(e->Zeile(), 8);
+        QCOMPARE(b.wert(8), wert);
+        QCOMPARE(b.gezeigt(), wert);
+        QCOMPARE(e->Name(8), name);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("frei"));
     }
 
     // A value typed and not yet left, then a program opened (from the menu with the mouse or
