@@ -559,6 +559,31 @@ private slots:
         QCOMPARE(DateiZeilen(wieder), DateiZeilen(datei));
     }
 
+    // Tab and Shift+Tab through the whole window, from the first list button on, never stop on
+    // the names list: it takes the focus only by a click.
+    void namenKeinTabziel_data()
+    {
+        beideEditoren<int>("taste", {{"Tab", int(Qt::Key_Tab)}, {"Shift+Tab", int(Qt::Key_Backtab)}});
+    }
+    void namenKeinTabziel()
+    {
+        QFETCH(QString, art);
+        QFETCH(int, taste);
+        Bedienung b = offen(art, 5, 15);
+        TProgrammEditor *e = b.e;
+        e->LesenListe->setFocus(Qt::TabFocusReason);
+        QVERIFY(e->LesenListe->hasFocus());
+        for (int i = 0; i < 60; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(taste),
+                            taste == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            QWidget *w = QApplication::focusWidget();
+            QVERIFY(w && e->isAncestorOf(w));
+            QVERIFY2(w != e->NamenListe, qPrintable(QStringLiteral("after %1 keys").arg(i + 1)));
+        }
+        QCOMPARE(e->Zeile(), 5);
+        QCOMPARE(b.gezeigt(), QStringLiteral("15"));
+    }
+
     // Tab and Shift+Tab in the names list move on to another control; the row and the program
     // shown stay.
     void namenOhneTabstopp_data()
