@@ -190,7 +190,10 @@ TProgrammEditor::TProgrammEditor(const TEditorArt &Art, TKommandoEintrag Kommand
     };
     File1 = menuBar()->addMenu(QStringLiteral("&Datei"));
     File1->setObjectName(QStringLiteral("File1"));
-    NeueListe1 = eintrag(File1, QStringLiteral("NeueListe1"), QStringLiteral("Neue Liste"), [this] { NeueListe(); });
+    NeueListe1 = eintrag(File1, QStringLiteral("NeueListe1"), QStringLiteral("Neue Liste"), [this] {
+        EingabeUebernehmen();
+        NeueListe();
+    });
     Listeffnen1 = eintrag(File1, QStringLiteral("Listeffnen1"), QStringLiteral("Liste Öffnen"), [this] { LadenClick(true); });
     ListeSpeichernunter1 = eintrag(File1, QStringLiteral("ListeSpeichernunter1"), QStringLiteral("Liste Speichern &unter..."),
                                    [this] { SpeichernClick(true); });
@@ -381,24 +384,29 @@ bool TProgrammEditor::eventFilter(QObject *Objekt, QEvent *Ereignis)
             }
             break;
         }
-        case QEvent::KeyPress: {
-            auto *k = static_cast<QKeyEvent *>(Ereignis);
-            if (IstKopierenOderEinfuegen(k)) {
-                if (k->matches(QKeySequence::Copy)) {
-                    if (Kopieren1->isEnabled())
-                        KopierenClick();
-                } else if (Einfgen1->isEnabled()) {
-                    EinfuegenClick();
-                }
+        case QEvent::KeyPress:
+            if (PopupTaste(static_cast<QKeyEvent *>(Ereignis)))
                 return true;
-            }
             break;
-        }
         default:
             break;
         }
     }
     return QMainWindow::eventFilter(Objekt, Ereignis);
+}
+
+bool TProgrammEditor::PopupTaste(QKeyEvent *Taste)
+{
+    if (!IstKopierenOderEinfuegen(Taste))
+        return false;
+    if (Taste->matches(QKeySequence::Copy)) {
+        if (Kopieren1->isEnabled())
+            KopierenClick();
+    } else if (Einfgen1->isEnabled()) {
+        EinfuegenClick();
+    }
+    Taste->accept();
+    return true;
 }
 
 QPoint TProgrammEditor::PopupOrt(const QPoint &Maus) const
@@ -522,6 +530,7 @@ QString TProgrammEditor::Anfrage(const QString &Befehl, const QString &Daten)
 
 void TProgrammEditor::LesenClick(bool Liste)
 {
+    EingabeUebernehmen();
     FelderLoeschen();
     mLeseLeere = true;
     QString befehl = mArt.EinzelLesen;
@@ -541,8 +550,11 @@ bool TProgrammEditor::RecordsGueltig(const QStringList &Records, bool Liste, con
     if (leer < 0)
         return true;
     const int nummer = Liste ? int(leer) + 1 : Zeile();
+    const QString feld = Liste ? SlotFehler(nummer) : FelderFehler();
     ShowErr(QStringLiteral("FEHLER"),
-            QStringLiteral("Programm %1 enthält ungültige Werte!\r\n").arg(nummer) + Folge, 0);
+            QStringLiteral("Programm %1 enthält ungültige Werte!\r\n").arg(nummer)
+                + (feld.isEmpty() ? QString() : feld + QStringLiteral("\r\n")) + Folge,
+            0);
     return false;
 }
 
@@ -638,6 +650,9 @@ void TProgrammEditor::NachUntenClick()
 
 void TProgrammEditor::LadenClick(bool Liste)
 {
+    // What was typed belongs to the program it was typed on, before the file replaces what
+    // is shown (the buttons take it as the focus leaves, a menu entry or key here).
+    EingabeUebernehmen();
     TDateiDialog d;
     d.Name = QStringLiteral("OpenDialog1");
     d.Filter = ProgrammDateiFilter(Liste ? mArt.ListenDatei : mArt.EinzelDatei);

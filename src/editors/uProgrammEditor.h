@@ -15,8 +15,9 @@
 //   - the busy lock (FreigabeSetzen) with the program-wide hourglass cursor, the progress
 //     (FortschrittZeigen, FortschrittMeldung), the time-out box;
 //   - the requests (LesenClick, SendenClick: lock and hand "keyword TAB 00 TAB data" under
-//     "BEFEHL" to the command entry the editor was made with); a program that cannot be encoded
-//     is not sent (box "Programm n enthält ungültige Werte!"), nor one without a program number
+//     "BEFEHL" to the command entry the editor was made with); a program that cannot be encoded,
+//     a value too large or a text that is no value, is not sent (box "Programm n enthält
+//     ungültige Werte!", naming such a text's field), nor one without a program number
 //     ("FFFF"), nor what a file line that held no whole program shows; the time-out withdraws the
 //     request (its text under TopicZurueckziehen);
 //   - the received list: ListeEmpfangen keeps the text and queues ListeDekodieren;
@@ -31,8 +32,8 @@
 //   3. calls WertGeaendert() on every change the operator makes in its value editors,
 //      FelderGefuellt() whenever it fills or empties them itself, and FelderVerlassen() when
 //      they are left (stores and marks the row if the operator changed a value since);
-//      every action that sends, saves, copies, pastes or moves programs runs
-//      EingabeUebernehmen first;
+//      every action that sends, saves, copies, pastes or moves programs, or replaces what is
+//      shown (open, read, new list), runs EingabeUebernehmen first;
 //   4. gives the router's entry points its own names (e.g. Freigeben -> FreigabeSetzen).
 // Tests replace Dateidialog (file dialogs); file failures go through DateiFehlerZeigen
 // (support/uDateiDialog.h), the time-out box through ShowErr.
@@ -50,6 +51,7 @@
 
 class QAction;
 class QGroupBox;
+class QKeyEvent;
 class QListWidget;
 class QMenu;
 class QProgressBar;
@@ -104,7 +106,7 @@ public:
     // change no program.
     void FelderVerlassen();
     // Takes what the value editors show before a program is sent, saved, copied, pasted or
-    // moved: FelderVerlassen, after an editor that holds typed text still open has handed it
+    // moved, and before a file, a read or a new list replaces it: FelderVerlassen, after an editor that holds typed text still open has handed it
     // over. A derived editor with such editors extends it.
     virtual void EingabeUebernehmen() { FelderVerlassen(); }
     // Click on a row: editors emptied, the row's slot shown.
@@ -180,6 +182,9 @@ public:
     QPoint PopupOrt(const QPoint &Maus) const;
     // Gives the value editors the pop-up and its Ctrl+C / Ctrl+V in place of their own.
     void PopupFuerEditor(QWidget *Editor);
+    // Ctrl+C / Ctrl+V (and the platform's other copy and paste keys) as the pop-up's "Kopieren"
+    // and "Einfügen" while those are enabled; true when Taste was one of them (used up).
+    bool PopupTaste(QKeyEvent *Taste);
 
 protected:
     // --- hooks of the derived editor ------------------------------------------------------
@@ -197,6 +202,10 @@ protected:
     virtual bool AblageLeer() const = 0;
     virtual void AblageEinfuegen(int r) = 0;                     // slot r := buffer with Nr r
     virtual void AbbrechenClick() = 0;                           // "Abbrechen"
+    // The first field of the editors' program, or of slot r, whose text is no value
+    // (UngueltigesFeld); empty when there is none.
+    virtual QString FelderFehler() { return QString(); }
+    virtual QString SlotFehler(int) const { return QString(); }
 
     bool eventFilter(QObject *Objekt, QEvent *Ereignis) override;
     void closeEvent(QCloseEvent *Ereignis) override;
@@ -218,9 +227,9 @@ protected:
 
 private:
     QPushButton *Knopf(QWidget *Eltern, const QString &Name, const QString &Text, int x);
-    // False with the box "Programm n enthält ungültige Werte!" + Folge when a program of
-    // Records may not go out: it could not be encoded (empty text), or it has no program number
-    // (RecordSendbar).
+    // False with the box "Programm n enthält ungültige Werte!", the field whose text is no
+    // value (when that is why) and Folge, when a program of Records may not go out: it could not
+    // be encoded (empty text), or it has no program number (RecordSendbar).
     bool RecordsGueltig(const QStringList &Records, bool Liste, const QString &Folge);
     void Verschieben(int Von, int Nach);
     // The wire text of the value editors' program; empty while they show a file line that held

@@ -1,6 +1,7 @@
 #include "editors/uQuorvelGaerProg.h"
 
 #include "editors/uProgrammListe.h"
+#include "editors/uProgrammPruefung.h"
 
 #include "support/uProgramm.h"
 
@@ -284,12 +285,22 @@ void TwQuorvelGaerProg::FelderInSlot(int r)
 
 QString TwQuorvelGaerProg::FelderRecord()
 {
-    return GaerProgZuHex(ProgrammAusFeldern());
+    return GaerProgGeprueft(ProgrammAusFeldern());
 }
 
 QStringList TwQuorvelGaerProg::SlotRecords() const
 {
-    return ListenRecords(Programme, GaerProgZuHex);
+    return ListenRecords(Programme, GaerProgGeprueft);
+}
+
+QString TwQuorvelGaerProg::FelderFehler()
+{
+    return UngueltigesFeld(ProgrammAusFeldern());
+}
+
+QString TwQuorvelGaerProg::SlotFehler(int r) const
+{
+    return r >= 1 && r <= 10 ? UngueltigesFeld(Programme[size_t(r - 1)]) : QString();
 }
 
 void TwQuorvelGaerProg::ListeAusText(const QString &Text)

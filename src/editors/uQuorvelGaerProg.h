@@ -102,6 +102,8 @@ protected:
     bool AblageLeer() const override { return mAblage.Nr.isEmpty(); }
     void AblageEinfuegen(int r) override;
     void AbbrechenClick() override;
+    QString FelderFehler() override;
+    QString SlotFehler(int r) const override;
     void showEvent(QShowEvent *Ereignis) override;
     bool eventFilter(QObject *Objekt, QEvent *Ereignis) override;
 

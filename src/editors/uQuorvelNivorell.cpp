@@ -1,6 +1,7 @@
 #include "editors/uQuorvelNivorell.h"
 
 #include "editors/uProgrammListe.h"
+#include "editors/uProgrammPruefung.h"
 
 #include "support/Sammlung.h"
 #include "support/SammlungGrid.h"
@@ -23,12 +24,15 @@ constexpr int ZeitSpalte = 1;
 // Top of the paint box: below the top panel and the two button groups.
 constexpr int MalflaecheOben = 241 + 57 + 57;
 
+// Set on a cell whose text was typed into its cell editor; a text the editor writes clears it.
+constexpr int GetipptRolle = Qt::UserRole + 1;
+
 // A duration cell as it is to show. What MinutenZuZeit writes for a negative value (a damaged
-// field, "--00:01") is left as it is.
-QString DauerZelle(const QString &Text)
+// field, "--00:01") is left as it is; typed, a sign is no part of a duration.
+QString DauerZelle(const QString &Text, bool Getippt)
 {
     const QString rest = Text.mid(2);
-    if (Text.startsWith(QLatin1String("--")) && DauerNormieren(rest) == rest)
+    if (!Getippt && Text.startsWith(QLatin1String("--")) && DauerNormieren(rest) == rest)
         return Text;
     return DauerNormieren(Text);
 }
@@ -44,17 +48,26 @@ QString Zelle(const QTableWidget *g, int r, int c)
 
 void ZelleSetzen(QTableWidget *g, int r, int c, const QString &text)
 {
-    if (QTableWidgetItem *it = g->item(r, c))
+    if (QTableWidgetItem *it = g->item(r, c)) {
         it->setText(text);
-    else
+        if (it->data(GetipptRolle).toBool())
+            it->setData(GetipptRolle, QVariant());
+    } else {
         g->setItem(r, c, new QTableWidgetItem(text));
+    }
+}
+
+bool Getippt(const QTableWidget *g, int r, int c)
+{
+    const QTableWidgetItem *it = g->item(r, c);
+    return it && it->data(GetipptRolle).toBool();
 }
 
 // Duration cell r completed as it is to show; true when its text changed.
 bool DauerZelleNormieren(QTableWidget *g, int r)
 {
     const QString t = Zelle(g, r, ZeitSpalte);
-    const QString n = DauerZelle(t);
+    const QString n = DauerZelle(t, Getippt(g, r, ZeitSpalte));
     if (n == t)
         return false;
     ZelleSetzen(g, r, ZeitSpalte, n);
@@ -102,9 +115,12 @@ public:
             closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
 
-    // Key press in the grid or in its cell editor; true when the key is used up.
+    // Key press in the grid or in its cell editor; true when the key is used up. Copy and
+    // paste act on the program, as the pop-up's entries do.
     bool Taste(QKeyEvent *e, bool ImEditor)
     {
+        if (mFenster->PopupTaste(e))
+            return true;
         QChar k = Zeichen(e);
         if (k != QChar(13) && k != QChar(9))
             return false;
@@ -146,7 +162,7 @@ public:
     {
         if (index.column() == ZeitSpalte && index.row() >= 1 && index.row() <= 8) {
             const QString alt = index.data(Qt::DisplayRole).toString();
-            if (DauerZelle(alt) != alt) {
+            if (DauerZelle(alt, index.data(GetipptRolle).toBool()) != alt) {
                 const QPointer<TwQuorvelNivorell> f = mFenster;
                 const int r = index.row();
                 QMetaObject::invokeMethod(
@@ -159,6 +175,16 @@ public:
             }
         }
         QStyledItemDelegate::paint(painter, option, index);
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        const QVariant vorher = index.data(Qt::EditRole);
+        QStyledItemDelegate::setModelData(editor, model, index);
+        // Only a text that changed counts as typed: an editor opened and left as it was keeps
+        // the cell what it was.
+        if (index.data(Qt::EditRole) != vorher)
+            model->setData(index, true, GetipptRolle);
     }
 
 protected:
@@ -246,8 +272,7 @@ TwQuorvelNivorell::TwQuorvelNivorell(TKommandoEintrag Kommando, QWidget *parent)
     NivorellGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     NivorellGrid->setTabKeyNavigation(true);
     NivorellGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    NivorellGrid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked
-                                  | QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    GridEditierbar(NivorellGrid);
     const int breiten[4] = {60, 84, 60, 70};
     for (int c = 0; c < 4; ++c)
         NivorellGrid->setColumnWidth(c, breiten[c]);
@@ -446,12 +471,22 @@ void TwQuorvelNivorell::NivorellGridDrawCell(int ACol, int ARow)
 
 QString TwQuorvelNivorell::FelderRecord()
 {
-    return NivorellZuHex(GridZuProgramm());
+    return NivorellGeprueft(GridZuProgramm());
 }
 
 QStringList TwQuorvelNivorell::SlotRecords() const
 {
-    return ListenRecords(ProgListe, NivorellZuHex);
+    return ListenRecords(ProgListe, NivorellGeprueft);
+}
+
+QString TwQuorvelNivorell::FelderFehler()
+{
+    return UngueltigesFeld(GridZuProgramm());
+}
+
+QString TwQuorvelNivorell::SlotFehler(int r) const
+{
+    return UngueltigesFeld(ProgListe[size_t(qBound(1, r, 10) - 1)]);
 }
 
 void TwQuorvelNivorell::ListeAusText(const QString &Text)

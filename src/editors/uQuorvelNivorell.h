@@ -81,6 +81,8 @@ protected:
     bool AblageLeer() const override;
     void AblageEinfuegen(int r) override;
     void AbbrechenClick() override;
+    QString FelderFehler() override;
+    QString SlotFehler(int r) const override;
 
     bool eventFilter(QObject *Objekt, QEvent *Ereignis) override;
 

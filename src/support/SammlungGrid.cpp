@@ -21,3 +21,10 @@ void GridEnterWeiter(QObject *Sender, QChar &Key)
     else
         grid->setCurrentCell(1, 1);
 }
+
+void GridEditierbar(QTableWidget *Grid)
+{
+    if (Grid)
+        Grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                              | QAbstractItemView::AnyKeyPressed);
+}

@@ -402,7 +402,7 @@ public:
                 break;
             }
         if (!a) {
-            m_abschnitte.append({section, {}});
+            m_abschnitte.append({section, {}, {}});
             a = &m_abschnitte.last();
         }
         const QString zeile = key + QLatin1Char('=') + wert;

@@ -135,8 +135,7 @@ void TwMiniQuorvel::WochPrgBereichErzeugen()
         NachtStarts->verticalHeader()->hide();
         NachtStarts->setTabKeyNavigation(true);
         NachtStarts->setSelectionMode(QAbstractItemView::SingleSelection);
-        NachtStarts->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                                     | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+        GridEditierbar(NachtStarts);
         NachtStarts->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         NachtStarts->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         int breite = 0;

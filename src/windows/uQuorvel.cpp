@@ -4,6 +4,7 @@
 #include "controller/uQuorvelEngine.h"
 #include "editors/uQuorvelGaerProg.h"
 #include "support/Sammlung.h"
+#include "support/SammlungGrid.h"
 #include "support/uOberflaeche.h"
 #include "support/uProgramm.h"
 
@@ -47,15 +48,40 @@ bool ErlaubtesZeichen(QChar c)
 
 // ---- grid time cells --------------------------------------------------------------------
 
+// Set on a cell whose text was typed into its cell editor; a text the window writes clears it.
+constexpr int GetipptRolle = Qt::UserRole + 1;
+
+bool Getippt(const QTableWidgetItem *it)
+{
+    return it && it->data(GetipptRolle).toBool();
+}
+
+// The time rule of a grid: the cell's text, and whether it was typed, to what the cell shows.
+using ZeitRegel = QString (*)(const QString &Text, bool Getippt);
+
+// Nivorell durations: every duration as it was written, typed or read.
+QString DauerRegel(const QString &Text, bool)
+{
+    return TwQuorvel::ZeitNormieren(Text);
+}
+
+// Weekly end times: a typed time is a time of day (24:00 and later refused); one the window
+// wrote, as the controller or a file gave it, stays as it was written.
+QString EndZeitRegel(const QString &Text, bool Getippt)
+{
+    return Getippt ? TwQuorvel::UhrzeitNormieren(Text) : TwQuorvel::ZeitNormieren(Text);
+}
+
 // Hands every cell it draws to the grid's draw handler, on the next turn of the event loop
 // (the handler may change the cell, which must not happen while it is being painted). Only
-// cells whose text the handler would change are handed on.
+// cells whose text the handler would change are handed on. A text committed from a cell
+// editor is marked as typed.
 class ZeitZellenDelegate : public QStyledItemDelegate
 {
 public:
     using Handler = std::function<void(int Spalte, int Zeile)>;
-    ZeitZellenDelegate(QTableWidget *grid, int spalte, Handler handler)
-        : QStyledItemDelegate(grid), mGrid(grid), mSpalte(spalte), mHandler(std::move(handler))
+    ZeitZellenDelegate(QTableWidget *grid, int spalte, ZeitRegel regel, Handler handler)
+        : QStyledItemDelegate(grid), mGrid(grid), mSpalte(spalte), mRegel(regel), mHandler(std::move(handler))
     {
     }
 
@@ -63,7 +89,7 @@ public:
     {
         if (index.row() >= 1 && index.column() == mSpalte) {
             const QString alt = index.data(Qt::DisplayRole).toString();
-            if (TwQuorvel::ZeitNormieren(alt) != alt) {
+            if (mRegel(alt, index.data(GetipptRolle).toBool()) != alt) {
                 const int r = index.row();
                 const int c = index.column();
                 Handler h = mHandler;
@@ -73,21 +99,44 @@ public:
         QStyledItemDelegate::paint(painter, option, index);
     }
 
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        const QVariant vorher = index.data(Qt::EditRole);
+        QStyledItemDelegate::setModelData(editor, model, index);
+        // Only a text that changed counts as typed: an editor opened and left as it was keeps
+        // the cell what it was.
+        if (index.data(Qt::EditRole) != vorher)
+            model->setData(index, true, GetipptRolle);
+    }
+
 private:
     QTableWidget *mGrid;
     int mSpalte;
+    ZeitRegel mRegel;
     Handler mHandler;
 };
 
-// A time cell that is not the current cell takes its normalised text.
-void ZeitZelleNormieren(QTableWidget *g, int zeitSpalte, int ACol, int ARow)
+// A time cell that is not the current cell takes the text its rule gives.
+void ZeitZelleNormieren(QTableWidget *g, int zeitSpalte, ZeitRegel regel, int ACol, int ARow)
 {
     if (ARow < 1 || ACol != zeitSpalte || (g->currentRow() == ARow && g->currentColumn() == ACol))
         return;
     QTableWidgetItem *it = g->item(ARow, ACol);
     if (!it)
         return;
-    const QString neu = TwQuorvel::ZeitNormieren(it->text());
+    const QString neu = regel(it->text(), Getippt(it));
+    if (neu != it->text())
+        it->setText(neu);
+}
+
+// The current cell, when it is a typed time cell, shows now what it will show once left: what
+// a send or save takes is what the grid shows.
+void ZeitEingabeUebernehmen(QTableWidget *g, int zeitSpalte, ZeitRegel regel)
+{
+    QTableWidgetItem *it = g->currentItem();
+    if (!it || it->row() < 1 || it->column() != zeitSpalte || !Getippt(it))
+        return;
+    const QString neu = regel(it->text(), true);
     if (neu != it->text())
         it->setText(neu);
 }
@@ -103,6 +152,7 @@ QTableWidget *Gitter(QWidget *parent, const char *name, int spalten, int zeilen,
     g->verticalHeader()->setMinimumSectionSize(1);
     g->horizontalHeader()->setMinimumSectionSize(1);
     g->setTabKeyNavigation(true);
+    GridEditierbar(g);
     int c = 0;
     for (int b : breiten)
         g->setColumnWidth(c++, b);
@@ -129,22 +179,27 @@ QString ZellText(const QTableWidget *g, int r, int c)
 
 // A time cell as it reads into a record. The current cell is normalised only once the cursor
 // has left it, so a time just typed there (7, 1230) is read as it will show (07:00, 12:30), not
-// as its raw text (7 or 12 minutes); a text the normaliser would empty is read as it stands.
-QString ZeitZellText(const QTableWidget *g, int r, int c)
+// as its raw text (7 or 12 minutes), and a typed text that its rule refuses as 0; a text the
+// window wrote that the normaliser would empty is read as it stands.
+QString ZeitZellText(const QTableWidget *g, int r, int c, ZeitRegel regel)
 {
     const QString t = ZellText(g, r, c);
     if (g->currentRow() != r || g->currentColumn() != c)
         return t;
-    const QString n = TwQuorvel::ZeitNormieren(t);
-    return n.isEmpty() ? t : n;
+    const bool getippt = Getippt(g->item(r, c));
+    const QString n = regel(t, getippt);
+    return n.isEmpty() && !getippt ? t : n;
 }
 
 void ZellSetzen(QTableWidget *g, int r, int c, const QString &text)
 {
-    if (QTableWidgetItem *it = g->item(r, c))
+    if (QTableWidgetItem *it = g->item(r, c)) {
         it->setText(text);
-    else
+        if (Getippt(it))
+            it->setData(GetipptRolle, QVariant());
+    } else {
         g->setItem(r, c, new QTableWidgetItem(text));
+    }
 }
 
 // Minutes text as a time cell: 0 empty, a text that is no number "--00:01".
@@ -487,7 +542,8 @@ void TwQuorvel::KomponentenErzeugen()
     NivorellGrid->setGeometry(6, 16, 250, 186);
     NivorellGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     NivorellGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    NivorellGrid->setItemDelegate(new ZeitZellenDelegate(NivorellGrid, 3, [this](int c, int r) { NivorellGridDrawCell(c, r); }));
+    NivorellGrid->setItemDelegate(
+        new ZeitZellenDelegate(NivorellGrid, 3, DauerRegel, [this](int c, int r) { NivorellGridDrawCell(c, r); }));
     Beschriftung(n, "LabelNvNr", QStringLiteral("PrgNr.:"), 262, 16, 40);
     NivoRPrgNr = spin(n, "NivoRPrgNr", 262, 30, QStringLiteral("1"));
     Beschriftung(n, "LabelNvRecNr", QStringLiteral("RecNr.:"), 262, 54, 40);
@@ -503,7 +559,8 @@ void TwQuorvel::KomponentenErzeugen()
     QWidget *w = WochenProgramme;
     NachtStarts = Gitter(w, "NachtStarts", 5, 8, {30, 42, 44, 46, 37}, 15);
     NachtStarts->setGeometry(6, 16, 205, 126);
-    NachtStarts->setItemDelegate(new ZeitZellenDelegate(NachtStarts, 4, [this](int c, int r) { NachtStartsDrawCell(c, r); }));
+    NachtStarts->setItemDelegate(
+        new ZeitZellenDelegate(NachtStarts, 4, EndZeitRegel, [this](int c, int r) { NachtStartsDrawCell(c, r); }));
     LesenWoPrg = Knopf(w, "LesenWoPrg", QStringLiteral("Quorvel -->> PC"), 6, 146, 100, 22);
     SendenWoPrg = Knopf(w, "SendenWoPrg", QStringLiteral("PC -->> Quorvel"), 110, 146, 100, 22);
     LadenWoPrg = Knopf(w, "LadenWoPrg", QStringLiteral("    Laden"), 6, 172, 100, 22);
@@ -729,7 +786,7 @@ TQorWochPrg TwQuorvel::WoPrgAusGitter() const
         t.PRG = ZellText(NachtStarts, d + 1, 1);
         t.BetArt = ZellText(NachtStarts, d + 1, 2);
         t.EndTag = ZellText(NachtStarts, d + 1, 3);
-        t.EndZeit = QString::number(ZeitZuMinuten(ZeitZellText(NachtStarts, d + 1, 4)));
+        t.EndZeit = QString::number(ZeitZuMinuten(ZeitZellText(NachtStarts, d + 1, 4, EndZeitRegel)));
     }
     return prog;
 }
@@ -762,7 +819,7 @@ TQorNivorell TwQuorvel::NvAusGitter() const
         TQorProgElement &e = prog.Schritte[size_t(s)];
         e.Temp = ZellText(NivorellGrid, s + 1, 1);
         e.Feu = ZellText(NivorellGrid, s + 1, 2);
-        e.Zeit = QString::number(ZeitZuMinuten(ZeitZellText(NivorellGrid, s + 1, 3)));
+        e.Zeit = QString::number(ZeitZuMinuten(ZeitZellText(NivorellGrid, s + 1, 3, DauerRegel)));
     }
     return prog;
 }
@@ -828,12 +885,22 @@ void TwQuorvel::GaerProgAnzeigen(const TQorGaerProg &Prog)
 
 void TwQuorvel::NachtStartsDrawCell(int ACol, int ARow)
 {
-    ZeitZelleNormieren(NachtStarts, 4, ACol, ARow);
+    ZeitZelleNormieren(NachtStarts, 4, EndZeitRegel, ACol, ARow);
 }
 
 void TwQuorvel::NivorellGridDrawCell(int ACol, int ARow)
 {
-    ZeitZelleNormieren(NivorellGrid, 3, ACol, ARow);
+    ZeitZelleNormieren(NivorellGrid, 3, DauerRegel, ACol, ARow);
+}
+
+void TwQuorvel::WoPrgEingabeUebernehmen()
+{
+    ZeitEingabeUebernehmen(NachtStarts, 4, EndZeitRegel);
+}
+
+void TwQuorvel::NvEingabeUebernehmen()
+{
+    ZeitEingabeUebernehmen(NivorellGrid, 3, DauerRegel);
 }
 
 // ---- time normaliser --------------------------------------------------------------------
@@ -849,6 +916,17 @@ QString TwQuorvel::ZeitNormieren(const QString &Zeit)
     static const QRegularExpression uhrzeit(QStringLiteral("^([0-9]{1,2}):([0-9]{1,2}):([0-9]{1,2})$"));
     const QRegularExpressionMatch m = uhrzeit.match(s);
     if (!m.hasMatch() || m.captured(1).toInt() > 23 || m.captured(2).toInt() > 59 || m.captured(3).toInt() > 59)
+        return QString();
+    return s;
+}
+
+QString TwQuorvel::UhrzeitNormieren(const QString &Zeit)
+{
+    const QString s = ZeitVervollstaendigen(Zeit);
+    static const QRegularExpression uhrzeit(QStringLiteral("^([0-9]{2}):([0-9]{2})(:([0-9]{2}))?$"));
+    const QRegularExpressionMatch m = uhrzeit.match(s);
+    if (!m.hasMatch() || m.captured(1).toInt() > 23 || m.captured(2).toInt() > 59
+        || (m.hasCaptured(4) && m.captured(4).toInt() > 59))
         return QString();
     return s;
 }

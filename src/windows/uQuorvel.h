@@ -115,6 +115,14 @@ public:
     // Time cells of the two grids: DauerNormieren, which keeps every end time and duration
     // as MinutenZuZeit wrote it; else a time of day with seconds (1:30:45) stays.
     static QString ZeitNormieren(const QString &Zeit);
+    // A typed end time of the weekly grid: completed as ZeitNormieren does, then a time of day
+    // (hours 0 to 23, optionally with seconds); anything else, 24:00 and later included, gives
+    // the empty text.
+    static QString UhrzeitNormieren(const QString &Zeit);
+    // The current cell of the grid, when it holds a typed time, shows what it will show once
+    // left (a send or save then takes what is shown).
+    void WoPrgEingabeUebernehmen();
+    void NvEingabeUebernehmen();
 
     // Status poll, and the display of the status, faults and firmware read (uQuorvelStatus.cpp).
     void StatusTimerTimer();

@@ -4,6 +4,7 @@
 
 #include "controller/uQuorvelEngine.h"
 #include "editors/uProgrammDatei.h"
+#include "editors/uProgrammPruefung.h"
 #include "editors/uQuorvelGaerProg.h"
 #include "support/Sammlung.h"
 #include "support/uProgramm.h"
@@ -19,10 +20,14 @@
 
 namespace {
 
-// The request is refused: a value does not fit its four-character field.
-void Ablehnen(const QString &Was)
+// The request is refused: a value does not fit its four-character field, or Feld (when not
+// empty: caption and text) holds a text that is no value.
+void Ablehnen(const QString &Was, const QString &Feld = QString())
 {
-    ShowErr(QStringLiteral("FEHLER"), Was + QStringLiteral("\r\nenthält ungültige Werte!\r\nnicht übertragen"), 0);
+    ShowErr(QStringLiteral("FEHLER"),
+            Was + QStringLiteral("\r\nenthält ungültige Werte!\r\n")
+                + (Feld.isEmpty() ? QString() : Feld + QStringLiteral("\r\n")) + QStringLiteral("nicht übertragen"),
+            0);
 }
 
 // The wire texts of a list joined in list order; empty when one entry has none or may not go
@@ -45,12 +50,14 @@ QString ListeKodieren(const Liste &L, Kodierer Zu, int &Nr)
 
 // False, with the box the editors show, when the single program could not be encoded: an
 // empty line would load back as another program. Nummer: its number.
-bool EinzelZeileGueltig(const QStringList &Zeilen, const QString &Nummer)
+bool EinzelZeileGueltig(const QStringList &Zeilen, const QString &Nummer, const QString &Feld)
 {
     if (Zeilen.size() < 2 || !Zeilen.at(1).isEmpty())
         return true;
-    ShowErr(QStringLiteral("FEHLER"), QStringLiteral("Programm %1 enthält ungültige Werte!\r\nnicht gespeichert")
-                                          .arg(GanzzahlOder(Nummer, 0)), 0);
+    ShowErr(QStringLiteral("FEHLER"),
+            QStringLiteral("Programm %1 enthält ungültige Werte!\r\n").arg(GanzzahlOder(Nummer, 0))
+                + (Feld.isEmpty() ? QString() : Feld + QStringLiteral("\r\n")) + QStringLiteral("nicht gespeichert"),
+            0);
     return false;
 }
 
@@ -137,10 +144,13 @@ struct TwQuorvel::TProgrammSeite
     // Codec and the side's fields.
     // A file line, as the program files read it.
     Rec (*AusZeile)(const QString &);
-    QString (*ZuHex)(const Rec &);
+    QString (*ZuHex)(const Rec &);    // empty also when a field's text is no value
+    QString (*Fehler)(const Rec &);   // that field, or empty
     void (TwQuorvel::*Loeschen)();
     void (TwQuorvel::*Anzeigen)(const Rec &);
     Rec (TwQuorvel::*AusFeldern)() const;
+    // What the fields hold typed and not yet shown completed, made shown (none: nullptr).
+    void (TwQuorvel::*Uebernehmen)();
 };
 
 TwQuorvel::TProgrammSeite<TQorGaerProg> TwQuorvel::GaerSeite()
@@ -151,8 +161,9 @@ TwQuorvel::TProgrammSeite<TQorGaerProg> TwQuorvel::GaerSeite()
             QStringLiteral("Gär-Record"),   QStringLiteral("Gärprogramm"),
             TProgrammDateiArt::GaerProgramm, TProgrammDateiArt::GaerListe,
             GaerListeLesen, GaerListeZeilen,
-            GaerProgAusZeile, GaerProgZuHex,
-            &TwQuorvel::GaerFelderLoeschen, &TwQuorvel::GaerProgAnzeigen, &TwQuorvel::GaerProgAusFeldern};
+            GaerProgAusZeile, GaerProgGeprueft, UngueltigesFeld,
+            &TwQuorvel::GaerFelderLoeschen, &TwQuorvel::GaerProgAnzeigen, &TwQuorvel::GaerProgAusFeldern,
+            nullptr};
 }
 
 TwQuorvel::TProgrammSeite<TQorNivorell> TwQuorvel::NvSeite()
@@ -163,8 +174,9 @@ TwQuorvel::TProgrammSeite<TQorNivorell> TwQuorvel::NvSeite()
             QStringLiteral("Nivorell-Record"), QStringLiteral("Nivorellprogramm"),
             TProgrammDateiArt::NivorellProgramm, TProgrammDateiArt::NivorellListe,
             NivorellListeLesen, NivorellListeZeilen,
-            NivorellAusZeile,   NivorellZuHex,
-            &TwQuorvel::NvLoeschen, &TwQuorvel::NvAnzeigen, &TwQuorvel::NvAusGitter};
+            NivorellAusZeile,   NivorellGeprueft, UngueltigesFeld,
+            &TwQuorvel::NvLoeschen, &TwQuorvel::NvAnzeigen, &TwQuorvel::NvAusGitter,
+            &TwQuorvel::NvEingabeUebernehmen};
 }
 
 template <typename Rec>
@@ -185,16 +197,18 @@ void TwQuorvel::ProgrammSenden(const TProgrammSeite<Rec> &S)
         int nr = 0;
         const QString text = ListeKodieren(S.Liste, S.ZuHex, nr);
         if (text.isEmpty()) {
-            Ablehnen(S.ListenName + QStringLiteral(", Programm %1").arg(nr));
+            Ablehnen(S.ListenName + QStringLiteral(", Programm %1").arg(nr), S.Fehler(S.Liste[size_t(nr - 1)]));
             return;
         }
         Anfrage(S.ListeSchreiben, text);
         return;
     }
+    if (S.Uebernehmen)
+        (this->*S.Uebernehmen)();
     S.Prog = (this->*S.AusFeldern)();
     const QString text = S.ZuHex(S.Prog);
     if (!RecordSendbar(text)) {
-        Ablehnen(S.EinzelName);
+        Ablehnen(S.EinzelName, S.Fehler(S.Prog));
         return;
     }
     Anfrage(S.EinzelSchreiben, text);
@@ -228,10 +242,11 @@ void TwQuorvel::LesenWoPrgClick()
 
 void TwQuorvel::SendenWoPrgClick()
 {
+    WoPrgEingabeUebernehmen();
     WochPrg = WoPrgAusGitter();
-    const QString text = WochPrgZuHex(WochPrg);
+    const QString text = WochPrgGeprueft(WochPrg);
     if (text.isEmpty()) {
-        Ablehnen(QStringLiteral("Wochenprogramm"));
+        Ablehnen(QStringLiteral("Wochenprogramm"), UngueltigesFeld(WochPrg));
         return;
     }
     Anfrage(Q_WochPrgWr, text);
@@ -348,10 +363,12 @@ void TwQuorvel::ProgrammDateiSpeichern(const TProgrammSeite<Rec> &S)
     if (liste) {
         zeilen = S.ListenZeilen(S.Liste);
     } else {
+        if (S.Uebernehmen)
+            (this->*S.Uebernehmen)();
         S.Prog = (this->*S.AusFeldern)();
         zeilen = EinzelDateiZeilen(nummer, S.ZuHex(S.Prog));
     }
-    if (!liste && !EinzelZeileGueltig(zeilen, nummer))
+    if (!liste && !EinzelZeileGueltig(zeilen, nummer, S.Fehler(S.Prog)))
         return;
     QString fehler;
     if (!ProgrammDateiSchreiben(pfad, zeilen, fehler)) {
@@ -408,12 +425,16 @@ void TwQuorvel::Speichern_WoPrgClick()
     const QString pfad = DateiSpeichern(WochPrgFilter, WochPrgEndung, QStringLiteral("WochenProgramme"));
     if (pfad.isEmpty())
         return;
+    WoPrgEingabeUebernehmen();
     WochPrg = WoPrgAusGitter();
-    const QString text = WochPrgZuHex(WochPrg);
+    const QString text = WochPrgGeprueft(WochPrg);
     if (text.isEmpty()) {
         // As in the main window: a file without a weekly program in it is not written.
+        const QString feld = UngueltigesFeld(WochPrg);
         ShowErr(QStringLiteral("FEHLER"),
-                QStringLiteral("Wochenprogramm\r\nenthält ungültige Werte!\r\nnicht gespeichert"), 0);
+                QStringLiteral("Wochenprogramm\r\nenthält ungültige Werte!\r\n")
+                    + (feld.isEmpty() ? QString() : feld + QStringLiteral("\r\n")) + QStringLiteral("nicht gespeichert"),
+                0);
         return;
     }
     QString fehler;

@@ -11,6 +11,7 @@
 #include "editors/uQuorvelNivorell.h"
 #include "support/uOberflaeche.h"
 
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -33,6 +34,7 @@ struct Bedienung
     std::function<void(const QString &)> eintippen;    // clicked into its editor and typed, not left
     std::function<QString(int r, const QString &)> record; // slot r's wire text with that value
     std::function<QStringList()> listenDatei;          // lines of a list file of programs of its own
+    std::function<QStringList(int r, int Basis)> einzelDatei; // lines of a file of one program numbered r
 };
 
 QTableWidget *Gitter(TwQuorvelNivorell *f)
@@ -126,6 +128,9 @@ class TestEditorEingabe : public QObject
                     l[size_t(r - 1)] = GaerProg(r, 60 + r);
                 return GaerListeZeilen(l);
             };
+            b.einzelDatei = [](int r, int Basis) {
+                return EinzelDateiZeilen(ProgrammNummerText(r), GaerProgZuHex(GaerProg(r, Basis)));
+            };
         } else {
             nivorell = std::make_unique<EditorUmgebung<TwQuorvelNivorell>>();
             TwQuorvelNivorell *f = nivorell->fenster.get();
@@ -156,6 +161,9 @@ class TestEditorEingabe : public QObject
                 for (int r = 1; r <= 10; ++r)
                     l[size_t(r - 1)] = NvProg(r, 60 + r);
                 return NivorellListeZeilen(l);
+            };
+            b.einzelDatei = [](int r, int Basis) {
+                return EinzelDateiZeilen(ProgrammNummerText(r), NivorellZuHex(NvProg(r, Basis)));
             };
         }
         return b;
@@ -392,6 +400,111 @@ private slots:
         }
     }
 
+    // Ctrl+C and Ctrl+V in the value editors of the proofing editor and in the Nivorell step
+    // grid (its cell editor open or not) copy and paste the program, as the pop-up says; a value
+    // typed and not yet left goes with the copy; the clipboard is not touched.
+    void tastenKopierenEinfuegen_data()
+    {
+        QTest::addColumn<QString>("art");
+        QTest::addColumn<bool>("getippt");
+        QTest::newRow("Gaer, value editor") << "Gaer" << false;
+        QTest::newRow("Gaer, value typed") << "Gaer" << true;
+        QTest::newRow("Nivorell, grid") << "Nivorell" << false;
+        QTest::newRow("Nivorell, cell editor open") << "Nivorell" << true;
+    }
+    void tastenKopierenEinfuegen()
+    {
+        QFETCH(QString, art);
+        QFETCH(bool, getippt);
+        Bedienung b = offen(art, 3, 13);
+        TProgrammEditor *e = b.e;
+        // Into the value editors without a change: a click on the GV temperature or the step 2
+        // temperature.
+        const auto hinein = [&] {
+            if (auto *g = qobject_cast<TwQuorvelGaerProg *>(e))
+                QTest::mouseClick(g->P_GvTemp->Zeile(), Qt::LeftButton, {}, g->P_GvTemp->Zeile()->rect().center());
+            else
+                Klicken(Gitter(static_cast<TwQuorvelNivorell *>(e)), 2, 2);
+        };
+        QGuiApplication::clipboard()->setText(QStringLiteral("frei"));
+        if (getippt)
+            b.eintippen(QStringLiteral("44"));
+        else
+            hinein();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("frei"));
+        const QString wert = getippt ? QStringLiteral("44") : QStringLiteral("13");
+        const QString name = getippt ? QStringLiteral("** Programm 03") : QStringLiteral("Programm 03");
+        QCOMPARE(b.wert(3), wert);
+
+        Klicken(e->NamenListe, 8, 1);
+        QCOMPARE(e->Zeile(), 8);
+        hinein();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(e->Zeile(), 8);
+        QCOMPARE(b.wert(8), wert);
+        QCOMPARE(b.gezeigt(), wert);
+        QCOMPARE(e->Name(8), name);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("frei"));
+    }
+
+    // A value typed and not yet left, then a program opened (from the menu with the mouse or
+    // with the keys, by its button, or the dialog cancelled) or a read asked for from the menu:
+    // the value went into the program it was typed on, which is marked, before the file or the
+    // read replaced what is shown.
+    void oeffnenNimmtDieEingabe_data()
+    {
+        beideEditoren<QString>("weg", {{"menu, mouse", "menu, mouse"},
+                                       {"menu, keys", "menu, keys"},
+                                       {"button", "button"},
+                                       {"menu, cancelled", "menu, cancelled"},
+                                       {"read one from the menu", "BPrgEmpfangen1"},
+                                       {"read the list from the menu", "ListeEmpfangen1"}});
+    }
+    void oeffnenNimmtDieEingabe()
+    {
+        QFETCH(QString, art);
+        QFETCH(QString, weg);
+        Bedienung b = editor(art);
+        TProgrammEditor *e = b.e;
+        zeigen(e);
+        b.setzen(5, 15);
+        b.setzen(3, 13);
+        Klicken(e->NamenListe, 3, 1);
+        const QString datei = pfad(QStringLiteral("programm.txt"));
+        QString fehler;
+        QVERIFY2(ProgrammDateiSchreiben(datei, b.einzelDatei(5, 75), fehler), qPrintable(fehler));
+        dialogAntwort() = weg == QLatin1String("menu, cancelled") ? QString() : datei;
+        b.eintippen(QStringLiteral("44"));
+
+        if (weg == QLatin1String("menu, mouse") || weg == QLatin1String("menu, cancelled")) {
+            MenueWaehlen(e, e->File1, e->ffnen1);
+        } else if (weg == QLatin1String("menu, keys")) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
+            QTRY_VERIFY(e->File1->isVisible());
+            QTest::keyClick(e->File1, Qt::Key_P);
+            QTRY_VERIFY(!e->File1->isVisible());
+        } else if (weg == QLatin1String("button")) {
+            QTest::mouseClick(e->LadenEinzeln, Qt::LeftButton);
+        } else {
+            auto *a = e->findChild<QAction *>(weg);
+            QVERIFY(a);
+            MenueWaehlen(e, e->File1, a);
+        }
+
+        QCOMPARE(b.wert(3), QStringLiteral("44"));
+        QCOMPARE(e->Name(3), QStringLiteral("** Programm 03"));
+        if (weg.startsWith(QLatin1String("menu")) || weg == QLatin1String("button")) {
+            QCOMPARE(befehle(), QStringList());
+            const bool geoeffnet = weg != QLatin1String("menu, cancelled");
+            QCOMPARE(e->Zeile(), geoeffnet ? 5 : 3);
+            QCOMPARE(b.wert(5), geoeffnet ? QStringLiteral("75") : QStringLiteral("15"));
+            QCOMPARE(b.gezeigt(), geoeffnet ? QStringLiteral("75") : QStringLiteral("44"));
+        } else {
+            QCOMPARE(befehle().size(), 1);
+        }
+    }
+
     // A list opened from the menu while a value typed is not yet left (in the Nivorell grid
     // also: taken into its cell by a click on another cell, not yet stored): the list comes as
     // the file holds it, and neither drawing, nor leaving the value editors, nor Enter and Tab
@@ -444,6 +557,31 @@ private slots:
         dialogAntwort() = wieder;
         MenueWaehlen(e, e->File1, e->ListeSpeichernunter1);
         QCOMPARE(DateiZeilen(wieder), DateiZeilen(datei));
+    }
+
+    // Tab and Shift+Tab through the whole window, from the first list button on, never stop on
+    // the names list: it takes the focus only by a click.
+    void namenKeinTabziel_data()
+    {
+        beideEditoren<int>("taste", {{"Tab", int(Qt::Key_Tab)}, {"Shift+Tab", int(Qt::Key_Backtab)}});
+    }
+    void namenKeinTabziel()
+    {
+        QFETCH(QString, art);
+        QFETCH(int, taste);
+        Bedienung b = offen(art, 5, 15);
+        TProgrammEditor *e = b.e;
+        e->LesenListe->setFocus(Qt::TabFocusReason);
+        QVERIFY(e->LesenListe->hasFocus());
+        for (int i = 0; i < 60; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(taste),
+                            taste == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            QWidget *w = QApplication::focusWidget();
+            QVERIFY(w && e->isAncestorOf(w));
+            QVERIFY2(w != e->NamenListe, qPrintable(QStringLiteral("after %1 keys").arg(i + 1)));
+        }
+        QCOMPARE(e->Zeile(), 5);
+        QCOMPARE(b.gezeigt(), QStringLiteral("15"));
     }
 
     // Tab and Shift+Tab in the names list move on to another control; the row and the program

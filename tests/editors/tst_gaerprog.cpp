@@ -315,21 +315,19 @@ private slots:
     }
 
     // A request from the menu while a value editor has the focus: the lock takes the focus away,
-    // which is no leave. A failed read leaves the slot as it was; a write takes the typed value
+    // which is no leave. A read, which replaces what is shown, and a write take the typed value
     // first, into the slot with its mark, and only that.
     void sperreIstKeinVerlassen_data()
     {
         QTest::addColumn<QString>("eintrag");
-        QTest::addColumn<bool>("uebernommen");
-        QTest::newRow("Liste empfangen") << "ListeEmpfangen1" << false;
-        QTest::newRow("Programm empfangen") << "BPrgEmpfangen1" << false;
-        QTest::newRow("Liste senden") << "ListeSendenan1" << true;
-        QTest::newRow("Programm senden") << "BPrgSendenan1" << true;
+        QTest::newRow("Liste empfangen") << "ListeEmpfangen1";
+        QTest::newRow("Programm empfangen") << "BPrgEmpfangen1";
+        QTest::newRow("Liste senden") << "ListeSendenan1";
+        QTest::newRow("Programm senden") << "BPrgSendenan1";
     }
     void sperreIstKeinVerlassen()
     {
         QFETCH(QString, eintrag);
-        QFETCH(bool, uebernommen);
         f->show();
         QVERIFY(QTest::qWaitForWindowExposed(f));
         f->activateWindow();
@@ -343,10 +341,8 @@ private slots:
         f->Freigeben(true); // as after "SendNAK"
         TQorGaerProg soll = Prog(4, 3);
         QStringList namen = StandardNamen();
-        if (uebernommen) {
-            soll.GV.Temp = QStringLiteral("9");
-            namen[3] = QStringLiteral("** Programm 04");
-        }
+        soll.GV.Temp = QStringLiteral("9");
+        namen[3] = QStringLiteral("** Programm 04");
         QCOMPARE(f->Liste()[3], soll);
         QCOMPARE(Namen(f), namen);
         // Leaving the editor now stores nothing more.

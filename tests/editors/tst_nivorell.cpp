@@ -404,7 +404,8 @@ private slots:
     }
 
     // What is typed into a duration cell and left with Enter, once drawn: completed, 24 hours
-    // and more allowed, a text that is no duration emptied and stored as 0.
+    // and more allowed, a text that is no duration emptied and stored as 0: what the cell shows
+    // is what the program holds.
     void dauerGetippt_data()
     {
         QTest::addColumn<QString>("getippt");
@@ -417,6 +418,10 @@ private slots:
         QTest::newRow("3600") << "3600" << "36:00" << "2160";
         QTest::newRow("830") << "830" << "" << "0";
         QTest::newRow("1:234") << "1:234" << "" << "0";
+        // A sign is no part of a duration typed, whatever MinutenZuZeit writes for a damaged field.
+        QTest::newRow("--12:30") << "--12:30" << "" << "0";
+        QTest::newRow("--00:01") << "--00:01" << "" << "0";
+        QTest::newRow("-5") << "-5" << "" << "0";
     }
     void dauerGetippt()
     {
@@ -535,10 +540,10 @@ private slots:
         QCOMPARE(f->Name(3), QStringLiteral("** Programm 03"));
     }
 
-    // Text typed into a cell whose editor is still open when the grid is emptied by a read from
-    // the menu, or filled by a received program with the same value in that cell, goes: after
-    // the failed read or the result, clicks into the grid and onto another row store and mark
-    // nothing.
+    // Text typed into a cell whose editor is still open, then a read from the menu: the text
+    // goes into its program first, which is marked, and the failed read shows that program
+    // again. Filled by a received program with the same value in that cell, the text goes.
+    // Afterwards clicks into the grid and onto another row store and mark nothing more.
     void offeneZelle_data()
     {
         QTest::addColumn<bool>("empfangen");
@@ -551,7 +556,7 @@ private slots:
         zeigen();
         const TQorNivorell drei = HexZuNivorell(NivorellZuHex(NvProg(3, 10)));
         f->ProgrammAnzeigen(drei);
-        const auto vorher = f->Liste();
+        auto vorher = f->Liste();
         const auto klicken = [](QTableWidget *g, int r, int c) {
             QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(r, c)).center());
         };
@@ -571,15 +576,16 @@ private slots:
             QVERIFY(f->Gesperrt());
             QCOMPARE(gesendet, QStringList{QStringLiteral("BEFEHL|NVSave\t00\t")});
             f->Bereit(true); // the router's SendNAK
-            // The read brought nothing: the row's program is shown again, without the text.
-            QCOMPARE(Zelle(f->NivorellGrid, 2, 2), drei.Schritte[1].Temp);
+            // The read brought nothing: the row's program is shown again, with the text taken.
+            QCOMPARE(Zelle(f->NivorellGrid, 2, 2), QStringLiteral("5"));
+            vorher[2].Schritte[1].Temp = QStringLiteral("5");
         }
         zeigen();
         klicken(f->NivorellGrid, 1, 2);
         klicken(f->NamenListe, 5, 1);
         QCOMPARE(f->Zeile(), 5);
         QCOMPARE(f->Liste(), vorher);
-        QCOMPARE(f->Name(3), QStringLiteral("Programm 03"));
+        QCOMPARE(f->Name(3), empfangen ? QStringLiteral("Programm 03") : QStringLiteral("** Programm 03"));
     }
 
     void programmEmpfangen()
