@@ -110,6 +110,11 @@ void QuorvelBefehl::Senden(const QString &Payload, qint32 FrameTimeout, bool Kan
     QuorvelEngine *e = Engine();
     if (!e)
         return;
+    // Its echo would pass for its answer while nobody knows whether the line echoes.
+    if (KannGleichen && e->EchoProbeNoetig()) {
+        e->EchoProbeSenden(this, Payload, FrameTimeout);
+        return;
+    }
     e->FrameTimeoutStarten(FrameTimeout);
     QuorvelPort *port = e->Port();
     if (port && !port->AutoOpen())
@@ -117,25 +122,7 @@ void QuorvelBefehl::Senden(const QString &Payload, qint32 FrameTimeout, bool Kan
     const QString frame = TelegrammBilden(Payload);
     Telegramm = frame;
     AntwortKannTelegrammGleichen = KannGleichen;
-    e->EmpfangBeginnen(qint32(frame.length()));
-
-    auto schreiben = [&]() {
-        if (!port)
-            throw ComPortFehler(QStringLiteral("kein Port"));
-        port->WriteString(frame);
-        e->FrameGesendet(frame);
-    };
-    try {
-        schreiben();
-    } catch (const std::exception &) {
-        ErrSchreiben(P().ModulName, QStringLiteral("Senden2 Comport1:already open!"));
-        e->PortWarten();
-        try {
-            schreiben();
-        } catch (const std::exception &) {
-            ErrSchreiben(P().ModulName, QStringLiteral("Wiederholung Senden2 Comport1:already open!"));
-        }
-    }
+    e->TelegrammSenden(this, frame);
 }
 
 void QuorvelBefehl::Lesen(quint16 Register, qint32 FrameTimeout, bool KannGleichen)
@@ -320,16 +307,26 @@ bool QuorvelBefehl::AntwortVerteilen(const QString &Daten_)
     return angenommen;
 }
 
-QString QuorvelBefehl::FremdeAntwort(const QString &Zeile) const
+QString QuorvelBefehl::FremdeAntwort(const QString &Frame, const QString &Zeile)
 {
-    // Characters 1-4 carry the controller's address, 9-12 the register the reply answers.
+    // Characters 1-4 carry the controller's address, 7-8 the function (or an error code),
+    // 9-12 the register the reply answers.
     QString zeile = Zeile;
     if (zeile.endsWith(QLatin1Char('\r')) || zeile.endsWith(QLatin1Char('\n')))
         zeile.chop(1);
-    if (!Telegramm.isEmpty() && zeile.left(4).compare(Telegramm.left(4), Qt::CaseInsensitive) != 0)
+    QString frame = Frame;
+    if (frame.endsWith(QLatin1Char('\r')))
+        frame.chop(1);
+    if (!frame.isEmpty() && zeile.left(4).compare(frame.left(4), Qt::CaseInsensitive) != 0)
         return QStringLiteral("Antwort einer anderen Adresse verworfen: ") + zeile;
-    if (Telegramm.isEmpty() || zeile.mid(8, 4).compare(Telegramm.mid(8, 4), Qt::CaseInsensitive) != 0)
+    if (frame.isEmpty() || zeile.mid(8, 4).compare(frame.mid(8, 4), Qt::CaseInsensitive) != 0)
         return QStringLiteral("Antwort auf anderes Register verworfen: ") + zeile;
+    const QString code = zeile.mid(6, 2);
+    const QString funktion = frame.mid(6, 2);
+    const bool istFunktion = code == QLatin1String("10") || code == QLatin1String("11");
+    // A read's reply to a write of the same register, or the answer to another write of it.
+    if (istFunktion && (code != funktion || (funktion == QLatin1String("11") && zeile != frame)))
+        return QStringLiteral("Antwort auf anderes Telegramm verworfen: ") + zeile;
     return {};
 }
 
