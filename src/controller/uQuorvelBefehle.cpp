@@ -321,12 +321,10 @@ QString QuorvelBefehl::FremdeAntwort(const QString &Frame, const QString &Zeile)
         return QStringLiteral("Antwort einer anderen Adresse verworfen: ") + zeile;
     if (frame.isEmpty() || zeile.mid(8, 4).compare(frame.mid(8, 4), Qt::CaseInsensitive) != 0)
         return QStringLiteral("Antwort auf anderes Register verworfen: ") + zeile;
+    // A read's reply to a write of the same register, or the other way round.
     const QString code = zeile.mid(6, 2);
-    const QString funktion = frame.mid(6, 2);
-    const bool istFunktion = code == QLatin1String("10") || code == QLatin1String("11");
-    // A read's reply to a write of the same register, or the answer to another write of it.
-    if (istFunktion && (code != funktion || (funktion == QLatin1String("11") && zeile != frame)))
-        return QStringLiteral("Antwort auf anderes Telegramm verworfen: ") + zeile;
+    if ((code == QLatin1String("10") || code == QLatin1String("11")) && code != frame.mid(6, 2))
+        return QStringLiteral("Antwort auf andere Funktion verworfen: ") + zeile;
     return {};
 }
 

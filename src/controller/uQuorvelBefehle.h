@@ -73,8 +73,8 @@ public:
     // Hands a checked reply's data to the decoder its kind names.
     bool AntwortVerteilen(const QString &Daten);
     // Empty when the checked reply line names the address and the register of the last frame
-    // sent, and, when it carries a function, the frame's (a write's answer is the write
-    // itself); else why it answers another frame.
+    // sent, and, when it carries a function code, the frame's; else why it answers another
+    // frame.
     QString FremdeAntwort(const QString &Zeile) const { return FremdeAntwort(Telegramm, Zeile); }
     static QString FremdeAntwort(const QString &Frame, const QString &Zeile);
 
