@@ -232,7 +232,7 @@ void QuorvelBefehl::ProgrammBlockLesen(quint16 Basis, qint32 Frames, quint8 Prog
 
 void QuorvelBefehl::NivorellBlockLesen(quint8 ProgNr, qint32 n)
 {
-    ProgrammBlockLesen(0x1600, 8, ProgNr, n, 1000);
+    ProgrammBlockLesen(0x1600, FramesJeProgramm(Q_NivorellRd), ProgNr, n, 1000);
 }
 
 void QuorvelBefehl::ProgrammBlockSenden(quint16 Basis, qint32 Felder, qint32 Laenge, QString &Puffer,
@@ -264,12 +264,12 @@ void QuorvelBefehl::NivorellBlockSenden(quint8 k, const QString &Text, qint32 n)
         P().BlockNr = n;
         return;
     }
-    ProgrammBlockSenden(0x1600, 25, 100, s->NvPuffer, s->NvListPuffer, SendeRest, k, Text, n, 200);
+    ProgrammBlockSenden(0x1600, FramesJeProgramm(Q_NivorellWr), 100, s->NvPuffer, s->NvListPuffer, SendeRest, k, Text, n, 200);
 }
 
 void QuorvelBefehl::GaerProgBlockLesen(quint8 ProgNr, qint32 n)
 {
-    ProgrammBlockLesen(0x0300, 5, ProgNr, n, 300);
+    ProgrammBlockLesen(0x0300, FramesJeProgramm(Q_GaerProgRd), ProgNr, n, 300);
 }
 
 void QuorvelBefehl::GaerProgBlockSenden(quint8 k, const QString &Text, qint32 n)
@@ -279,7 +279,7 @@ void QuorvelBefehl::GaerProgBlockSenden(quint8 k, const QString &Text, qint32 n)
         P().BlockNr = n;
         return;
     }
-    ProgrammBlockSenden(0x0300, std::max<qint32>(1, P().GaerProgFelder), P().GaerProgLaenge, s->GaerPuffer,
+    ProgrammBlockSenden(0x0300, FramesJeProgramm(Q_GaerProgWr), P().GaerProgLaenge, s->GaerPuffer,
                         s->GaerListPuffer, GaerSendeRest, k, Text, n, 2000);
 }
 
