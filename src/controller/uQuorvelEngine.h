@@ -171,7 +171,6 @@ public:
     // of the status register goes first (EchoProbeSenden); the frame follows its answer.
     bool EchoProbeNoetig() const { return !mEchoBekannt; }
     void EchoProbeSenden(QuorvelBefehl *Cmd, const QString &Payload, qint32 FrameTimeout);
-    void FrameGesendet(const QString &Frame) { emit GesendetZeile(Frame); }
     // Counts the frame time-outs armed, i.e. the frames attempted.
     quint64 SendeZaehler() const { return mSendeZaehler; }
 
