@@ -110,6 +110,11 @@ void QuorvelBefehl::Senden(const QString &Payload, qint32 FrameTimeout, bool Kan
     QuorvelEngine *e = Engine();
     if (!e)
         return;
+    // Its echo would pass for its answer while nobody knows whether the line echoes.
+    if (KannGleichen && e->EchoProbeNoetig()) {
+        e->EchoProbeSenden(this, Payload, FrameTimeout);
+        return;
+    }
     e->FrameTimeoutStarten(FrameTimeout);
     QuorvelPort *port = e->Port();
     if (port && !port->AutoOpen())
@@ -117,25 +122,7 @@ void QuorvelBefehl::Senden(const QString &Payload, qint32 FrameTimeout, bool Kan
     const QString frame = TelegrammBilden(Payload);
     Telegramm = frame;
     AntwortKannTelegrammGleichen = KannGleichen;
-    e->EmpfangBeginnen(qint32(frame.length()));
-
-    auto schreiben = [&]() {
-        if (!port)
-            throw ComPortFehler(QStringLiteral("kein Port"));
-        port->WriteString(frame);
-        e->FrameGesendet(frame);
-    };
-    try {
-        schreiben();
-    } catch (const std::exception &) {
-        ErrSchreiben(P().ModulName, QStringLiteral("Senden2 Comport1:already open!"));
-        e->PortWarten();
-        try {
-            schreiben();
-        } catch (const std::exception &) {
-            ErrSchreiben(P().ModulName, QStringLiteral("Wiederholung Senden2 Comport1:already open!"));
-        }
-    }
+    e->TelegrammSenden(this, frame);
 }
 
 void QuorvelBefehl::Lesen(quint16 Register, qint32 FrameTimeout, bool KannGleichen)
@@ -245,7 +232,7 @@ void QuorvelBefehl::ProgrammBlockLesen(quint16 Basis, qint32 Frames, quint8 Prog
 
 void QuorvelBefehl::NivorellBlockLesen(quint8 ProgNr, qint32 n)
 {
-    ProgrammBlockLesen(0x1600, 8, ProgNr, n, 1000);
+    ProgrammBlockLesen(0x1600, FramesJeProgramm(Q_NivorellRd), ProgNr, n, 1000);
 }
 
 void QuorvelBefehl::ProgrammBlockSenden(quint16 Basis, qint32 Felder, qint32 Laenge, QString &Puffer,
@@ -277,12 +264,12 @@ void QuorvelBefehl::NivorellBlockSenden(quint8 k, const QString &Text, qint32 n)
         P().BlockNr = n;
         return;
     }
-    ProgrammBlockSenden(0x1600, 25, 100, s->NvPuffer, s->NvListPuffer, SendeRest, k, Text, n, 200);
+    ProgrammBlockSenden(0x1600, FramesJeProgramm(Q_NivorellWr), 100, s->NvPuffer, s->NvListPuffer, SendeRest, k, Text, n, 200);
 }
 
 void QuorvelBefehl::GaerProgBlockLesen(quint8 ProgNr, qint32 n)
 {
-    ProgrammBlockLesen(0x0300, 5, ProgNr, n, 300);
+    ProgrammBlockLesen(0x0300, FramesJeProgramm(Q_GaerProgRd), ProgNr, n, 300);
 }
 
 void QuorvelBefehl::GaerProgBlockSenden(quint8 k, const QString &Text, qint32 n)
@@ -292,7 +279,7 @@ void QuorvelBefehl::GaerProgBlockSenden(quint8 k, const QString &Text, qint32 n)
         P().BlockNr = n;
         return;
     }
-    ProgrammBlockSenden(0x0300, std::max<qint32>(1, P().GaerProgFelder), P().GaerProgLaenge, s->GaerPuffer,
+    ProgrammBlockSenden(0x0300, FramesJeProgramm(Q_GaerProgWr), P().GaerProgLaenge, s->GaerPuffer,
                         s->GaerListPuffer, GaerSendeRest, k, Text, n, 2000);
 }
 
@@ -320,16 +307,24 @@ bool QuorvelBefehl::AntwortVerteilen(const QString &Daten_)
     return angenommen;
 }
 
-QString QuorvelBefehl::FremdeAntwort(const QString &Zeile) const
+QString QuorvelBefehl::FremdeAntwort(const QString &Frame, const QString &Zeile)
 {
-    // Characters 1-4 carry the controller's address, 9-12 the register the reply answers.
+    // Characters 1-4 carry the controller's address, 7-8 the function (or an error code),
+    // 9-12 the register the reply answers.
     QString zeile = Zeile;
     if (zeile.endsWith(QLatin1Char('\r')) || zeile.endsWith(QLatin1Char('\n')))
         zeile.chop(1);
-    if (!Telegramm.isEmpty() && zeile.left(4).compare(Telegramm.left(4), Qt::CaseInsensitive) != 0)
+    QString frame = Frame;
+    if (frame.endsWith(QLatin1Char('\r')))
+        frame.chop(1);
+    if (!frame.isEmpty() && zeile.left(4).compare(frame.left(4), Qt::CaseInsensitive) != 0)
         return QStringLiteral("Antwort einer anderen Adresse verworfen: ") + zeile;
-    if (Telegramm.isEmpty() || zeile.mid(8, 4).compare(Telegramm.mid(8, 4), Qt::CaseInsensitive) != 0)
+    if (frame.isEmpty() || zeile.mid(8, 4).compare(frame.mid(8, 4), Qt::CaseInsensitive) != 0)
         return QStringLiteral("Antwort auf anderes Register verworfen: ") + zeile;
+    // A read's reply to a write of the same register, or the other way round.
+    const QString code = zeile.mid(6, 2);
+    if ((code == QLatin1String("10") || code == QLatin1String("11")) && code != frame.mid(6, 2))
+        return QStringLiteral("Antwort auf andere Funktion verworfen: ") + zeile;
     return {};
 }
 

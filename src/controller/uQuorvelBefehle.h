@@ -55,7 +55,7 @@ public:
     // Address + "58" + payload + checksum + CR; keeps the address used.
     QString TelegrammBilden(const QString &Payload);
     // Arms the frame time-out (at least 1000 ms) and writes one frame; KannGleichen: its reply
-    // may be identical to it.
+    // may be identical to it, so while the echo is unknown a read goes first.
     void Senden(const QString &Payload, qint32 FrameTimeout, bool KannGleichen);
 
     // Block builders. A block number outside a builder's range sends nothing.
@@ -73,8 +73,10 @@ public:
     // Hands a checked reply's data to the decoder its kind names.
     bool AntwortVerteilen(const QString &Daten);
     // Empty when the checked reply line names the address and the register of the last frame
-    // sent; else why it answers another frame.
-    QString FremdeAntwort(const QString &Zeile) const;
+    // sent, and, when it carries a function code, the frame's; else why it answers another
+    // frame.
+    QString FremdeAntwort(const QString &Zeile) const { return FremdeAntwort(Telegramm, Zeile); }
+    static QString FremdeAntwort(const QString &Frame, const QString &Zeile);
 
 private:
     // KannGleichen: the register may hold "0000", so that its reply equals the request.

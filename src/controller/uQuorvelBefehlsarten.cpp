@@ -34,27 +34,34 @@ qint32 ListenPosition(qint32 Frames)
 }
 
 constexpr quint8 Keine = 0;
+// Frames of one program: the number write and four blocks of a proofing program, the number
+// write and seven blocks of a Nivorell program, its 25 fields; a proofing write follows the
+// layout.
+constexpr qint32 GaerLesen = 5;
+constexpr qint32 NvLesen = 8;
+constexpr qint32 NvSchreiben = 25;
+constexpr qint32 GaerSchreiben = 0;
 
-const std::array<QuorvelBefehlsArt, 17> Arten = {{
+const std::array<QuorvelBefehlsArt, AnzahlBefehle> Arten = {{
     {&Q_None, nullptr, nullptr, nullptr, nullptr, nullptr, Keine},
     {&Q_GaerRecSave,
      [](QuorvelBefehl &c, qint32) { c.GaerProgBlockLesen(1, 1); },
-     [](const QuorvelDekoder &d, const QString &x) { return Rufen(d.GaerLesenAntwort, ListenPosition(5), x); },
-     TopicGaerListe, TopicGaerListe, "GaerRecordError", ListeMitAbbruch},
+     [](const QuorvelDekoder &d, const QString &x) { return Rufen(d.GaerLesenAntwort, ListenPosition(FramesJeProgramm(Q_GaerRecSave)), x); },
+     TopicGaerListe, TopicGaerListe, "GaerRecordError", ListeMitAbbruch, GaerLesen},
     {&Q_GaerRecRest,
      [](QuorvelBefehl &c, qint32) { c.GaerProgBlockSenden(1, c.Daten, 1); },
      [](const QuorvelDekoder &d, const QString &x) {
-         return Rufen(d.GaerSendenAntwort, ListenPosition(P().GaerProgFelder), x);
+         return Rufen(d.GaerSendenAntwort, ListenPosition(FramesJeProgramm(Q_GaerRecRest)), x);
      },
-     TopicGaerListe, TopicGaerListe, "GaerRecordError", ListeMitAbbruch},
+     TopicGaerListe, TopicGaerListe, "GaerRecordError", ListeMitAbbruch, GaerSchreiben},
     {&Q_NVRecSave,
      [](QuorvelBefehl &c, qint32) { c.NivorellBlockLesen(1, 1); },
-     [](const QuorvelDekoder &d, const QString &x) { return Rufen(d.NvLesenAntwort, ListenPosition(8), x); },
-     TopicNivoListe, TopicNivoListe, "Nivorell-Record-Error", ListeMitAbbruch},
+     [](const QuorvelDekoder &d, const QString &x) { return Rufen(d.NvLesenAntwort, ListenPosition(FramesJeProgramm(Q_NVRecSave)), x); },
+     TopicNivoListe, TopicNivoListe, "Nivorell-Record-Error", ListeMitAbbruch, NvLesen},
     {&Q_NVRecRest,
      [](QuorvelBefehl &c, qint32) { c.NivorellBlockSenden(1, c.Daten, 1); },
-     [](const QuorvelDekoder &d, const QString &x) { return Rufen(d.NvSendenAntwort, ListenPosition(25), x); },
-     TopicNivoListe, TopicNivoListe, "Nivorell-Record-Error", ListeMitAbbruch},
+     [](const QuorvelDekoder &d, const QString &x) { return Rufen(d.NvSendenAntwort, ListenPosition(FramesJeProgramm(Q_NVRecRest)), x); },
+     TopicNivoListe, TopicNivoListe, "Nivorell-Record-Error", ListeMitAbbruch, NvSchreiben},
     {&Q_RSCancel, nullptr, nullptr, nullptr, nullptr, nullptr, SetztAbbruch},
     {&Q_Status,
      [](QuorvelBefehl &c, qint32) { c.StatusLesen(); },
@@ -63,19 +70,19 @@ const std::array<QuorvelBefehlsArt, 17> Arten = {{
     {&Q_GaerProgRd,
      [](QuorvelBefehl &c, qint32 n) { c.GaerProgBlockLesen(quint8(n), 1); },
      [](const QuorvelDekoder &d, const QString &x) { return Rufen(d.GaerLesenAntwort, 0, x); },
-     TopicGaerProg, TopicGaerProg, "GaerProgrammError", Keine},
+     TopicGaerProg, TopicGaerProg, "GaerProgrammError", Keine, GaerLesen},
     {&Q_GaerProgWr,
      [](QuorvelBefehl &c, qint32) { c.GaerProgBlockSenden(0, c.Daten, 1); },
      [](const QuorvelDekoder &d, const QString &x) { return Rufen(d.GaerSendenAntwort, 0, x); },
-     TopicGaerProg, TopicGaerProg, "GaerProgrammError", Keine},
+     TopicGaerProg, TopicGaerProg, "GaerProgrammError", Keine, GaerSchreiben},
     {&Q_NivorellRd,
      [](QuorvelBefehl &c, qint32 n) { c.NivorellBlockLesen(quint8(n), 1); },
      [](const QuorvelDekoder &d, const QString &x) { return Rufen(d.NvLesenAntwort, 0, x); },
-     TopicNivorell, TopicNivorell, "NivorellError", Keine},
+     TopicNivorell, TopicNivorell, "NivorellError", Keine, NvLesen},
     {&Q_NivorellWr,
      [](QuorvelBefehl &c, qint32) { c.NivorellBlockSenden(0, c.Daten, 1); },
      [](const QuorvelDekoder &d, const QString &x) { return Rufen(d.NvSendenAntwort, 0, x); },
-     TopicNivorell, TopicNivorell, "NivorellError", Keine},
+     TopicNivorell, TopicNivorell, "NivorellError", Keine, NvSchreiben},
     {&Q_WochPrgRd,
      [](QuorvelBefehl &c, qint32) { c.WochPrgBlockLesen(1); },
      [](const QuorvelDekoder &d, const QString &x) { return Rufen(d.WoPrgLesenAntwort, x); },
@@ -128,4 +135,13 @@ const QuorvelBefehlsArt *BefehlsArtNachKennung(const QString &Kennung)
 const QuorvelBefehlsArt *BefehlsArtNachName(const QString &Name)
 {
     return Suchen(Name, &NeuerBefehl::Name);
+}
+
+qint32 FramesJeProgramm(const NeuerBefehl &Befehl)
+{
+    const QuorvelBefehlsArt *art = BefehlsArtNachName(Befehl.Name);
+    const qint32 frames = art ? art->ProgrammFrames : -1;
+    if (frames == 0 && ProgrammVorhanden())
+        return std::max<qint32>(1, P().GaerProgFelder);
+    return std::max<qint32>(1, frames);
 }

@@ -58,6 +58,10 @@ struct QuorvelBefehlsArt
     // Line of the service memo after the last failed try; null for none.
     const char *FehlerMemo;
     quint8 Merkmale;
+    // Frames of one program of a program transfer, single or list alike: a read writes the
+    // program number and then reads blocks of four registers, a write sends one frame a field.
+    // 0: the proofing layout's field count (GaerProgFelder); -1: no program transfer.
+    qint32 ProgrammFrames = -1;
 
     bool Hat(BefehlsMerkmal M) const { return (Merkmale & M) != 0; }
     bool Startbar() const { return ErsterSchritt != nullptr; }
@@ -69,3 +73,5 @@ std::span<const QuorvelBefehlsArt> BefehlsArten();
 // null when there is none.
 const QuorvelBefehlsArt *BefehlsArtNachKennung(const QString &Kennung);
 const QuorvelBefehlsArt *BefehlsArtNachName(const QString &Name);
+// The frames of one program of the kind of this constant, as they are now (at least 1).
+qint32 FramesJeProgramm(const NeuerBefehl &Befehl);

@@ -11,16 +11,20 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QEventLoop>
 #include <QTimer>
 
-#include <climits>
+#include <utility>
 
 namespace {
 
 const QString TextBufferLeer = QStringLiteral("Quorvel: COMPort-Buffer is Empty?!");
 const QString TextTriggerFehler = QStringLiteral("Quorvel: COMPort-Trigger-Error!");
 const QString TextEchoErkannt = QStringLiteral("Echo der Schnittstelle erkannt: MitEchoRS485 eingeschaltet.");
+const QString TextEchoAus = QStringLiteral("Kein Echo der Schnittstelle: MitEchoRS485 ausgeschaltet.");
+const QString TextEchoDoppelt = QStringLiteral("Echo doppelt, verworfen: ");
+const QString TextVorEcho = QStringLiteral("Antwort vor dem Echo verworfen: ");
+// The read that learns the echo: the status register, whose reply never equals the request.
+const QString ProbePayload = QStringLiteral("1017000000");
 
 QTimer *NeuerTimer(QObject *owner, const char *name, int intervall)
 {
@@ -63,6 +67,49 @@ int PruefsummeLesen(const QString &text)
         wert = wert * 16 + z;
     }
     return wert;
+}
+
+// Length, checksum and status code of a reply line; its data part when it passes.
+struct Pruefung
+{
+    bool gueltig = false;
+    QString fehler;
+    QString daten;
+};
+
+Pruefung ZeilePruefen(const QString &zeile)
+{
+    Pruefung p;
+    const qsizetype L = zeile.size();
+    if ((L - 19) % 4 != 0) {
+        p.fehler = QStringLiteral("Falsche Länge: ") + QString::number(L);
+        return p;
+    }
+    const QString status = zeile.mid(6, 2);
+    const QString rest = zeile.mid(12);
+    QString pruef;
+    if (rest.size() >= 3) {
+        p.daten = rest.left(rest.size() - 3);
+        pruef = rest.mid(rest.size() - 3, 2);
+    }
+    if (p.daten.size() > 19)
+        p.daten.remove(0, 4);
+    const int soll = L >= 3 ? PruefsummeLesen(pruef) : -1;
+    const QString ist = PruefsummeText(zeile.left(qMax<qsizetype>(0, L - 3)));
+    if (soll < 0 || soll != PruefsummeLesen(ist))
+        p.fehler = QStringLiteral("ChksmFehler Empfang!");
+    else if (const QString t = StatusFehlerText(status); !t.isEmpty())
+        p.fehler = t;
+    else
+        p.gueltig = true;
+    return p;
+}
+
+QString OhneEnde(QString zeile)
+{
+    while (zeile.endsWith(QLatin1Char('\r')) || zeile.endsWith(QLatin1Char('\n')))
+        zeile.chop(1);
+    return zeile;
 }
 
 } // namespace
@@ -432,11 +479,49 @@ void QuorvelEngine::TimeOut2Timer()
 
 void QuorvelEngine::ComWaitTimerTimer()
 {
+    if (mOffenesTelegramm.isEmpty()) {
+        ComWaitTimer->stop();
+        return;
+    }
+    // The port is given up to half a second to settle; the write is tried as soon as it has.
+    bool bereit = false;
+    try {
+        if (mPort) {
+            mPort->ProcessPending();
+            bereit = true;
+        }
+    } catch (const std::exception &) {
+    }
+    if (!bereit && mOffenSeit.isValid() && mOffenSeit.elapsed() < 500)
+        return;
     ComWaitTimer->stop();
+    const QString frame = std::exchange(mOffenesTelegramm, QString());
+    QuorvelBefehl *cmd = std::exchange(mOffenerBefehl, nullptr);
+    // The command has ended meanwhile: its frame is stale.
+    if (P().Beenden || !P().Wartet || P().AktuellerBefehl != cmd)
+        return;
+    EmpfangsPuffer.clear();
+    mEchoGenommen = false;
+    mAntwortStattEcho = false;
+    try {
+        if (!mPort)
+            throw ComPortFehler(QStringLiteral("kein Port"));
+        mPort->WriteString(frame);
+        emit GesendetZeile(frame);
+    } catch (const std::exception &) {
+        ErrSchreiben(P().ModulName, QStringLiteral("Wiederholung Senden2 Comport1:already open!"));
+    }
+    // Sent or not, the try ends with its answer or its frame time-out.
+    TimeOut2->start();
 }
 
 void QuorvelEngine::FrameTimeoutStarten(qint32 Intervall)
 {
+    // A new frame: what waited for the last one is over.
+    mProbeTelegramm.clear();
+    mOffenesTelegramm.clear();
+    mOffenerBefehl = nullptr;
+    ComWaitTimer->stop();
     ++mSendeZaehler;
     TimeOut2->stop();
     // At least a second, in the program-wide measure of a second's frame time-out.
@@ -444,50 +529,71 @@ void QuorvelEngine::FrameTimeoutStarten(qint32 Intervall)
     TimeOut2->start();
 }
 
-void QuorvelEngine::EmpfangBeginnen(qint32 Laenge)
+void QuorvelEngine::EmpfangBeginnen()
 {
     EmpfangsPuffer.clear();
-    EmpfangsZaehler = 0;
-    EchoLaenge = Laenge;
+    mEchoGenommen = false;
+    mAntwortStattEcho = false;
 }
 
-void QuorvelEngine::PortWarten()
+void QuorvelEngine::TelegrammSenden(QuorvelBefehl *Cmd, const QString &Frame)
 {
-    // Messages go on being handled while the port settles; between the checks the thread
-    // sleeps in the event loop, so a port that stays closed costs no CPU.
-    ComWaitTimer->start(500);
-    auto bereit = [this] {
+    EmpfangBeginnen();
+    try {
         if (!mPort)
-            return false;
-        try {
-            mPort->ProcessPending();
-            return true;
-        } catch (const std::exception &) {
-            return false;
-        }
-    };
-    QCoreApplication::processEvents();
-    if (bereit())
+            throw ComPortFehler(QStringLiteral("kein Port"));
+        mPort->WriteString(Frame);
+        emit GesendetZeile(Frame);
         return;
-    QEventLoop schleife;
-    QTimer pruefen;
-    pruefen.setInterval(10);
-    connect(&pruefen, &QTimer::timeout, &schleife, [&] {
-        if (bereit() || !ComWaitTimer->isActive())
-            schleife.quit();
-    });
-    QTimer grenze;
-    grenze.setSingleShot(true);
-    connect(&grenze, &QTimer::timeout, &schleife, &QEventLoop::quit);
-    pruefen.start();
-    grenze.start(1000);
-    schleife.exec();
+    } catch (const std::exception &) {
+    }
+    ErrSchreiben(P().ModulName, QStringLiteral("Senden2 Comport1:already open!"));
+    // Not out yet: no time-out, and no line is this frame's, until it is written.
+    TimeOut2->stop();
+    mOffenesTelegramm = Frame;
+    mOffenerBefehl = Cmd;
+    mOffenSeit.start();
+    ComWaitTimer->start(10);
+}
+
+void QuorvelEngine::EchoProbeSenden(QuorvelBefehl *Cmd, const QString &Payload, qint32 FrameTimeout)
+{
+    FrameTimeoutStarten(1000);
+    if (mPort && !mPort->AutoOpen())
+        mPort->setAutoOpen(true);
+    const QString probe = Cmd->TelegrammBilden(ProbePayload);
+    TelegrammSenden(Cmd, probe);
+    mProbeTelegramm = probe;
+    mNachProbePayload = Payload;
+    mNachProbeTimeout = FrameTimeout;
+}
+
+void QuorvelEngine::NachProbeSenden(QuorvelBefehl *Cmd)
+{
+    if (P().Wartet && P().AktuellerBefehl == Cmd)
+        Cmd->Senden(mNachProbePayload, mNachProbeTimeout, true);
+}
+
+void QuorvelEngine::setMitEchoRS485(bool an)
+{
+    if (an == mMitEcho)
+        return;
+    mMitEcho = an;
+    mEchoBekannt = false;
+}
+
+void QuorvelEngine::EchoFestlegen(bool an)
+{
+    mMitEcho = an;
+    mEchoBekannt = true;
 }
 
 void QuorvelEngine::PortGetrennt(const QString &Text)
 {
     ErrSchreiben(P().ModulName, Text);
     emit FehlerZeile(JetztText() + QStringLiteral("__") + Text);
+    // The device that comes back may be another adapter.
+    mEchoBekannt = false;
 }
 
 // ---- reception --------------------------------------------------------------------------
@@ -497,8 +603,6 @@ void QuorvelEngine::ComPortTriggerAvail(int Count)
     if (!mPort)
         return;
     for (int i = 0; i < Count; ++i) {
-        if (EmpfangsZaehler < INT_MAX)
-            ++EmpfangsZaehler;
         char c = 0;
         try {
             c = mPort->ReadChar();
@@ -510,8 +614,6 @@ void QuorvelEngine::ComPortTriggerAvail(int Count)
                 emit Fehlerbox(TextBufferLeer, QStringLiteral("ERROR"));
             return;
         }
-        if (mMitEcho && EmpfangsZaehler <= EchoLaenge)
-            continue;
         try {
             const QChar z{uchar(c)};
             if (c == '\r' || c == '\n') {
@@ -559,40 +661,32 @@ bool QuorvelEngine::AntwortPruefen(const QString &Zeile)
         TimeOut1->stop();
         return false;
     }
-    // The echo is no reply: the frame's time-outs run on for the real one.
-    if (EchoZeile(zeile, aktuell))
+    // The frame waits for the port: nothing on the line answers it yet.
+    if (!mOffenesTelegramm.isEmpty())
         return false;
+    if (!mProbeTelegramm.isEmpty()) {
+        ProbeZeile(zeile, aktuell);
+        return false;
+    }
+    const bool timeout = zeile == QLatin1String("TIMEOUT");
+    // The echo is no reply: the frame's time-outs run on for the real one.
+    if (!timeout && EchoZeile(zeile, aktuell->Telegramm, aktuell->AntwortKannTelegrammGleichen))
+        return false;
+    // A reply came where the echo should be, and no echo after it: the line does not echo.
+    if (timeout && mMitEcho && !mEchoGenommen && mAntwortStattEcho)
+        EchoAusschalten();
     QuorvelBefehl *objekt = aktuell;
     if (QuorvelBefehl *b = aktuell->Art && mService ? mService->Objekt(*aktuell->Art) : nullptr)
         objekt = b;
 
-    const qsizetype L = zeile.size();
-    QString fehler;
-    QString daten;
-    bool gueltig = false;
-    if (zeile == QLatin1String("TIMEOUT")) {
-        fehler = QStringLiteral("TIMEOUT");
-    } else if ((L - 19) % 4 != 0) {
-        fehler = QStringLiteral("Falsche Länge: ") + QString::number(L);
-    } else {
-        const QString status = zeile.mid(6, 2);
-        const QString rest = zeile.mid(12);
-        QString pruef;
-        if (rest.size() >= 3) {
-            daten = rest.left(rest.size() - 3);
-            pruef = rest.mid(rest.size() - 3, 2);
-        }
-        if (daten.size() > 19)
-            daten.remove(0, 4);
-        const int soll = L >= 3 ? PruefsummeLesen(pruef) : -1;
-        const QString ist = PruefsummeText(zeile.left(qMax<qsizetype>(0, L - 3)));
-        if (soll < 0 || soll != PruefsummeLesen(ist))
-            fehler = QStringLiteral("ChksmFehler Empfang!");
-        else if (const QString t = StatusFehlerText(status); !t.isEmpty())
-            fehler = t;
-        else
-            gueltig = true;
-    }
+    Pruefung pruefung;
+    if (timeout)
+        pruefung.fehler = QStringLiteral("TIMEOUT");
+    else
+        pruefung = ZeilePruefen(zeile);
+    const bool gueltig = pruefung.gueltig;
+    const QString &fehler = pruefung.fehler;
+    QString daten = pruefung.daten;
 
     // A good reply to another frame (late, or from another controller) is not this frame's
     // answer: it is dropped, and the frame's time-outs run on for the right one.
@@ -601,6 +695,12 @@ bool QuorvelEngine::AntwortPruefen(const QString &Zeile)
             emit FehlerZeile(JetztText() + QStringLiteral("__") + fremd);
             return false;
         }
+        if (AntwortVorEcho(zeile))
+            return false;
+        // A reply unlike its frame, after the echo or with none before it, shows what the line
+        // does about the echo.
+        if (zeile != aktuell->Telegramm)
+            mEchoBekannt = true;
     }
 
     TimeOut2->stop();
@@ -623,21 +723,92 @@ bool QuorvelEngine::AntwortPruefen(const QString &Zeile)
     return false;
 }
 
-bool QuorvelEngine::EchoZeile(const QString &Zeile, const QuorvelBefehl *Cmd)
+bool QuorvelEngine::EchoZeile(const QString &Zeile, const QString &Frame, bool KannGleichen)
 {
-    // With the box ticked the echo bytes never reach a line.
-    if (mMitEcho || Cmd->AntwortKannTelegrammGleichen || Cmd->Telegramm.isEmpty() || Zeile != Cmd->Telegramm)
+    if (Frame.isEmpty() || Zeile != Frame)
+        return false;
+    if (mMitEcho) {
+        // Each frame's echo is taken once.
+        if (!mEchoGenommen) {
+            mEchoGenommen = true;
+            if (!KannGleichen)
+                mEchoBekannt = true;
+            return true;
+        }
+        // The second line equal to the frame is its answer if the answer may equal it.
+        if (KannGleichen)
+            return false;
+        emit FehlerZeile(JetztText() + QStringLiteral("__") + TextEchoDoppelt + OhneEnde(Zeile));
+        return true;
+    }
+    // A frame whose answer may equal it cannot tell its echo: the answer it is.
+    if (KannGleichen)
         return false;
     EchoEinschalten();
     return true;
 }
 
+bool QuorvelEngine::AntwortVorEcho(const QString &Zeile)
+{
+    if (!mMitEcho || mEchoGenommen)
+        return false;
+    mAntwortStattEcho = true;
+    emit FehlerZeile(JetztText() + QStringLiteral("__") + TextVorEcho + OhneEnde(Zeile));
+    return true;
+}
+
+void QuorvelEngine::ProbeZeile(const QString &Zeile, QuorvelBefehl *Cmd)
+{
+    const bool timeout = Zeile == QLatin1String("TIMEOUT");
+    if (!timeout) {
+        if (EchoZeile(Zeile, mProbeTelegramm, false))
+            return;
+        // Only the status reply to this read ends the wait; any other line is dropped.
+        if (!ZeilePruefen(Zeile).gueltig)
+            return;
+        if (const QString fremd = QuorvelBefehl::FremdeAntwort(mProbeTelegramm, Zeile); !fremd.isEmpty()) {
+            emit FehlerZeile(JetztText() + QStringLiteral("__") + fremd);
+            return;
+        }
+        if (AntwortVorEcho(Zeile))
+            return;
+        mEchoBekannt = true;
+        emit EmpfangenZeile(Zeile);
+    }
+    TimeOut2->stop();
+    mProbeTelegramm.clear();
+    if (timeout && mMitEcho && !mEchoGenommen && mAntwortStattEcho)
+        EchoAusschalten();
+    if (Cmd == mZurueckgezogen) {
+        TimeOut1->stop();
+        BefehlAbbrechen(Cmd, Cmd->Kennung + QStringLiteral(": Anfrage zurückgezogen, Übertragung abgebrochen"));
+        return;
+    }
+    if (mEchoBekannt) {
+        NachProbeSenden(Cmd);
+        return;
+    }
+    // Neither echo nor answer: the try fails as on a lost reply.
+    TimeOut1->stop();
+    BefehlFehlgeschlagen(Cmd, Cmd->Zeile + QStringLiteral(":TIMEOUT"));
+}
+
 void QuorvelEngine::EchoEinschalten()
 {
-    // The bytes of this frame's echo are read already; the counters skip those of the next.
     mMitEcho = true;
+    mEchoBekannt = true;
+    mEchoGenommen = true;
     emit FehlerZeile(JetztText() + QStringLiteral("__") + TextEchoErkannt);
     emit EchoErkannt();
+}
+
+void QuorvelEngine::EchoAusschalten()
+{
+    mMitEcho = false;
+    // A read shows next what the line does.
+    mEchoBekannt = false;
+    emit FehlerZeile(JetztText() + QStringLiteral("__") + TextEchoAus);
+    emit EchoAusgeschaltet();
 }
 
 void QuorvelEngine::BefehlFehlgeschlagen(QuorvelBefehl *Cmd, const QString &Fehler)

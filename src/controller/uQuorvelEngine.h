@@ -6,6 +6,7 @@
 
 #include "controller/uQuorvelKonstanten.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -120,7 +121,14 @@ public:
     QString Adresse() const { return mAdresse; }
     void setAdresse(const QString &a) { mAdresse = a; }
     bool MitEchoRS485() const { return mMitEcho; }
-    void setMitEchoRS485(bool an) { mMitEcho = an; }
+    // Another setting than the engine's own leaves the echo unknown until a read shows it.
+    void setMitEchoRS485(bool an);
+    // What the line does about the echo: known once a read's reply has come with or without
+    // the frame's echo before it; forgotten when the port changes or goes away.
+    bool EchoBekannt() const { return mEchoBekannt; }
+    void EchoVergessen() { mEchoBekannt = false; }
+    // The line is known to echo (an) or not: the option follows.
+    void EchoFestlegen(bool an);
 
     // Command entry, queue, wait state. Topic "BEFEHL" queues a request, TopicZurueckziehen
     // withdraws one. A request of a kind that cannot be started is refused with a line in the
@@ -138,9 +146,6 @@ public:
     void SetWarteZustand(qint32 Intervall, bool ResetVersuche, bool Warten);
     void ServiceFensterErzeugen(qint32 Nummer);
 
-    // Lets the port settle for up to 500 ms.
-    void PortWarten();
-
     // Timer handlers.
     void TimerHerzTimer();
     void StatusTimerTimer();
@@ -156,8 +161,16 @@ public:
 
     // Used by the command objects while sending.
     void FrameTimeoutStarten(qint32 Intervall);
-    void EmpfangBeginnen(qint32 EchoLaenge);
-    void FrameGesendet(const QString &Frame) { emit GesendetZeile(Frame); }
+    // A new frame: the line gathered so far and what was seen of the last frame's echo go.
+    void EmpfangBeginnen();
+    // Writes a frame built by Cmd. A write that fails is tried once more from ComWaitTimer,
+    // after up to half a second; until then the frame has not gone out: its time-out waits,
+    // and no line is taken for its echo or its answer.
+    void TelegrammSenden(QuorvelBefehl *Cmd, const QString &Frame);
+    // True when a frame whose reply may equal it cannot go yet: the echo is unknown. A read
+    // of the status register goes first (EchoProbeSenden); the frame follows its answer.
+    bool EchoProbeNoetig() const { return !mEchoBekannt; }
+    void EchoProbeSenden(QuorvelBefehl *Cmd, const QString &Payload, qint32 FrameTimeout);
     // Counts the frame time-outs armed, i.e. the frames attempted.
     quint64 SendeZaehler() const { return mSendeZaehler; }
 
@@ -167,10 +180,8 @@ public:
     QTimer *TimeOut2;
     QTimer *ComWaitTimer;
 
-    // Receive state: the line being gathered and the echo counters.
+    // Receive state: the line being gathered.
     QString EmpfangsPuffer;
-    qint32 EmpfangsZaehler = 0;
-    qint32 EchoLaenge = 0;
     // A line is gathered up to this many characters; longer ones lose what came before.
     static constexpr int MaxZeilenLaenge = 4096;
 
@@ -188,6 +199,10 @@ signals:
     // A line equal to the frame just sent showed that the line echoes what the PC sends: the
     // engine now skips the echo as with "MitEchoRS485" ticked; the main window ticks it.
     void EchoErkannt();
+    // With "MitEchoRS485" on, a reply naming the frame came where its echo should be and no
+    // echo came by the frame time-out: the line does not echo. The engine takes the echo for
+    // unknown again; the main window unticks the box.
+    void EchoAusgeschaltet();
     // The heartbeat or the status timer found Beenden set.
     void HauptfensterSchliessen();
     // A modal box with an OK button (service mode only).
@@ -200,10 +215,20 @@ private:
     void BefehlAufgeben(QuorvelBefehl *Cmd, const QString &Fehler);
     // Ends the command without a result, as an abort does; Grund goes to the error list.
     void BefehlAbbrechen(QuorvelBefehl *Cmd, const QString &Grund);
-    // True when the line is the echo of the running command's last frame: it equals the frame,
-    // and the frame's reply never does. The echo is then skipped from here on.
-    bool EchoZeile(const QString &Zeile, const QuorvelBefehl *Cmd);
+    // True when the line is to be skipped as an echo of the frame Frame: with the option on,
+    // the first line equal to it (a later one too when its reply never equals it: a doubled
+    // echo); with it off, a line equal to a frame whose reply never equals it, which turns the
+    // option on.
+    bool EchoZeile(const QString &Zeile, const QString &Frame, bool KannGleichen);
     void EchoEinschalten();
+    void EchoAusschalten();
+    // With the option on, a reply before the echo is none of this frame's: it is dropped with a
+    // line in the error list and remembered for the frame time-out.
+    bool AntwortVorEcho(const QString &Zeile);
+    // A line while the status read that learns the echo waits for its answer.
+    void ProbeZeile(const QString &Zeile, QuorvelBefehl *Cmd);
+    // The frame the status read held back goes now.
+    void NachProbeSenden(QuorvelBefehl *Cmd);
 
     QuorvelPort *mPort;
     QuorvelService *mService = nullptr;
@@ -212,6 +237,18 @@ private:
     QuorvelBefehl *mZurueckgezogen = nullptr;
     QString mAdresse = QStringLiteral("0600");
     bool mMitEcho = false;
+    bool mEchoBekannt = false;
+    // Of the frame just sent: its echo was taken; a reply naming it came before that echo.
+    bool mEchoGenommen = false;
+    bool mAntwortStattEcho = false;
+    // The status read sent to learn the echo, and the frame that waits for it.
+    QString mProbeTelegramm;
+    QString mNachProbePayload;
+    qint32 mNachProbeTimeout = 0;
+    // A frame whose write failed, to be tried once more, and the command that sent it.
+    QString mOffenesTelegramm;
+    QuorvelBefehl *mOffenerBefehl = nullptr;
+    QElapsedTimer mOffenSeit;
     quint64 mSendeZaehler = 0;
 };
 

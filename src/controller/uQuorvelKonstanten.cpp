@@ -39,9 +39,9 @@ const NeuerBefehl Q_TimeWr = befehl("Q_TimeWr", "DTW", 3, 2000);
 const NeuerBefehl Q_FirmWare = befehl("Q_FirmWare", "FWR", 3, 1000);
 const NeuerBefehl Q_Stoer = befehl("Q_Stoer", "STO", 0, 2000);
 
-const std::array<const NeuerBefehl *, 17> &AlleBefehle()
+const std::array<const NeuerBefehl *, AnzahlBefehle> &AlleBefehle()
 {
-    static const std::array<const NeuerBefehl *, 17> alle = {
+    static const std::array<const NeuerBefehl *, AnzahlBefehle> alle = {
         &Q_None,       &Q_GaerRecSave, &Q_GaerRecRest, &Q_NVRecSave,  &Q_NVRecRest, &Q_RSCancel,
         &Q_Status,     &Q_GaerProgRd,  &Q_GaerProgWr,  &Q_NivorellRd, &Q_NivorellWr, &Q_WochPrgRd,
         &Q_WochPrgWr,  &Q_TimeRd,      &Q_TimeWr,      &Q_FirmWare,   &Q_Stoer};

@@ -78,7 +78,9 @@ extern const NeuerBefehl Q_FirmWare;
 extern const NeuerBefehl Q_Stoer;
 
 // Q_None .. Q_Stoer in table order.
-const std::array<const NeuerBefehl *, 17> &AlleBefehle();
+// The number of command constants, and so of the kinds in the table of command kinds.
+inline constexpr std::size_t AnzahlBefehle = 17;
+const std::array<const NeuerBefehl *, AnzahlBefehle> &AlleBefehle();
 
 // Proofing-program layout: switches FirmwareAb352, GaerProgFelder and GaerProgLaenge together
 // (True, 14, 56 or False, 13, 52) in the current program-wide values.

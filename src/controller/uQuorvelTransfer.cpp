@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr qint32 GaerLeseFrames = 5;
-constexpr qint32 NvLeseFrames = 8;
-constexpr qint32 NvFelder = 25;
 constexpr qint32 NvLaenge = 100;
 constexpr qint32 WochLaenge = 112;
 constexpr qint32 WochFelder = 28;
@@ -223,7 +220,7 @@ bool QuorvelTransfer::Lesen(Art art, qint32 k, const QString &Daten)
         Memo(a.fehlerLesen);
         return false;
     }
-    const qint32 F = gaer ? GaerLeseFrames : NvLeseFrames;
+    const qint32 F = FramesJeProgramm(gaer ? Q_GaerProgRd : Q_NivorellRd);
     const qint32 R = gaer ? qint32(P().GaerProgLaenge) : NvLaenge;
     QString &puffer = gaer ? mService->GaerPuffer : mService->NvPuffer;
     QString &liste = gaer ? mService->GaerListPuffer : mService->NvListPuffer;
@@ -305,7 +302,7 @@ bool QuorvelTransfer::Senden(Art art, qint32 k, const QString &Daten)
         Memo(a.fehlerSenden);
         return false;
     }
-    const qint32 N = gaer ? std::max<qint32>(1, P().GaerProgFelder) : NvFelder;
+    const qint32 N = FramesJeProgramm(gaer ? Q_GaerProgWr : Q_NivorellWr);
     auto blockSenden = [&](qint32 liste, qint32 n) {
         if (gaer)
             cmd->GaerProgBlockSenden(quint8(liste), QString(), n);

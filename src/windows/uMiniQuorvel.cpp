@@ -267,6 +267,8 @@ TwMiniQuorvel::TwMiniQuorvel(QWidget *parent) : QMainWindow(parent)
     connect(MitEchoRS485, &QCheckBox::toggled, mEngine, &QuorvelEngine::setMitEchoRS485);
     // Ticked as by the user, and so kept in the user store.
     connect(mEngine, &QuorvelEngine::EchoErkannt, MitEchoRS485, [this] { MitEchoRS485->setChecked(true); });
+    // Unticked the same way when the line stops echoing.
+    connect(mEngine, &QuorvelEngine::EchoAusgeschaltet, MitEchoRS485, [this] { MitEchoRS485->setChecked(false); });
     connect(mEngine, &QuorvelEngine::GesendetZeile, this, &TwMiniQuorvel::GesendetZeile);
     connect(mEngine, &QuorvelEngine::EmpfangenZeile, this, &TwMiniQuorvel::EmpfangenZeile);
     connect(mEngine, &QuorvelEngine::FehlerZeile, this, &TwMiniQuorvel::FehlerZeile);
@@ -645,6 +647,8 @@ void TwMiniQuorvel::ComportBoxChange()
     if (klammer >= 0)
         text = text.left(klammer);
     PortNummer = GanzzahlOder(text.mid(3), 1);
+    // Another line: whether it echoes is known only when a read has shown it.
+    mEngine->EchoVergessen();
     // The port in use is closed first: the test opens the chosen one, not the old one.
     if (mComPort->Open()) {
         try {
@@ -841,11 +845,6 @@ void TwMiniQuorvel::OpenNivorellClick()
 void TwMiniQuorvel::Kommando(const QString &Topic, const QString &Text)
 {
     mEngine->Kommando(Topic, Text);
-}
-
-void TwMiniQuorvel::PortWarten()
-{
-    mEngine->PortWarten();
 }
 
 // ---- traffic lists ----------------------------------------------------------------------

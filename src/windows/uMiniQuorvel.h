@@ -51,7 +51,6 @@ public:
     {
         return [this](const QString &Topic, const QString &Text) { Kommando(Topic, Text); };
     }
-    void PortWarten();
 
     // Traffic lists.
     void GesendetZeile(const QString &Text);

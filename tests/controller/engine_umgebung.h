@@ -115,6 +115,8 @@ public:
         QObject::connect(e, &QuorvelEngine::ErgebnisVerteilen,
                          [this](qint32 n, const QString &t, const QString &x) { ergebnisse << Ergebnis{n, t, x}; });
         QObject::connect(e, &QuorvelEngine::HauptfensterSchliessen, [this] { ++schliessen; });
+        // A line known not to echo: each request sends its own frames only.
+        e->EchoFestlegen(false);
     }
     ~EngineUmgebung()
     {

@@ -214,6 +214,12 @@ private slots:
         QTest::newRow("firmware read, second register") << "FWR\t00\t" << Antwort("0B12", "3532") << reg << false;
         QTest::newRow("clock write, clock ack to its firmware read")
             << "DTW\t00\t1" << Antwort("0809", "1200", "11") << reg << false;
+        // The register of the frame, with the other function: a late answer to another frame.
+        const QString fkt = QStringLiteral("Antwort auf andere Funktion verworfen: ");
+        QTest::newRow("Nivorell read, read reply to its number write")
+            << "NVR\t00\t5" << Antwort("1600", "0005") << fkt << false;
+        QTest::newRow("weekly write, read reply of its register, then frame time-out")
+            << "WPW\t00\t" + QString(112, QLatin1Char('1')) << Antwort("0600", d16) << fkt << true;
         // A fault number outside 1 to 8 sends no frame: no reply is its answer.
         QTest::newRow("fault read without frame") << "STO\t00\t9" << Antwort("3029", "0000") << reg << true;
     }
@@ -529,7 +535,7 @@ private slots:
         QCOMPARE(firmware, 1);
         QVERIFY(!P().UhrNachFirmware);
         QCOMPARE(u->port.frames.last().mid(8, 4), QByteArray("0809"));
-        u->port.liefern(Antwort(QStringLiteral("0809"), QStringLiteral("1200")));
+        u->port.liefern(Antwort(QStringLiteral("0809"), QStringLiteral("1200"), QStringLiteral("11")));
         QCOMPARE(zeit, 1);
         QCOMPARE(firmware, 1);
     }
@@ -563,7 +569,8 @@ private slots:
         d.GaerLesenAntwort = d.GaerSendenAntwort = d.NvLesenAntwort = d.NvSendenAntwort = dek;
         u->anfordern(anfrage);
         P().BlockNr = block;
-        u->port.liefern(Antwort(QString::fromLatin1(u->port.frames.last().mid(8, 4)), QStringLiteral("0000")));
+        const QByteArray &f = u->port.frames.last();
+        u->port.liefern(Antwort(QString::fromLatin1(f.mid(8, 4)), QStringLiteral("0000"), QString::fromLatin1(f.mid(6, 2))));
         QCOMPARE(erhalten, position);
     }
 
@@ -611,96 +618,211 @@ private slots:
         QCOMPARE(u->ergebnisse[0].text, QStringLiteral("SendNAK"));
     }
 
-    // The echo of the frame just sent: skipped by count with the box ticked; with it unticked,
-    // a line equal to a read whose reply carries data is found to be that echo, is skipped, and
-    // the box is ticked from then on. The try waits on for the real reply, unfailed, unrepeated.
+    // What comes on the line after a frame, token by token: "E" its echo, "D" its echo with
+    // one character changed, "A" its answer (a write's is the write itself, the status
+    // register's a status record), "F" a good reply to another register, "X" noise, "T" the
+    // frame time-out. Each token goes in pieces of stueck bytes (0: whole).
+    void spielen(const QStringList &folge, const QString &daten, int stueck = 0)
+    {
+        for (const QString &t : folge) {
+            if (t == QLatin1String("T")) {
+                u->engine->TimeOut2Timer();
+                continue;
+            }
+            const QByteArray frame = u->port.frames.last();
+            const QString reg = QString::fromLatin1(frame.mid(8, 4));
+            QByteArray bytes;
+            if (t == QLatin1String("E")) {
+                bytes = frame;
+            } else if (t == QLatin1String("D")) {
+                bytes = frame;
+                bytes[12] = char(bytes[12] ^ 0x01);
+            } else if (t == QLatin1String("A")) {
+                if (frame.mid(6, 2) == "11")
+                    bytes = frame;
+                else if (reg == QLatin1String("1700") && !daten.startsWith(QLatin1String("0010")))
+                    bytes = Antwort(reg, QStringLiteral("0010") + QString(64, QLatin1Char('5')));
+                else
+                    bytes = Antwort(reg, daten);
+            } else if (t == QLatin1String("F")) {
+                bytes = Antwort(QStringLiteral("0B12"), QStringLiteral("3532"));
+            } else {
+                bytes = "xyz\r";
+            }
+            const int n = stueck > 0 ? stueck : int(bytes.size());
+            for (int i = 0; i < bytes.size(); i += n)
+                u->port.liefern(bytes.mid(i, n));
+        }
+    }
+
+    // The echo is known by its content: a line equal to the frame just sent, taken once per
+    // frame. A reply before the echo, a doubled or damaged echo, a stray reply or noise never
+    // counts as the answer; with the option on and a line that no longer echoes, the option
+    // goes off once, and the next try works.
     void echo_data()
     {
         QTest::addColumn<QString>("anfrage");
-        QTest::addColumn<bool>("mitEcho");       // the box ticked before
-        QTest::addColumn<bool>("echoKommt");     // the line echoes the frame
-        QTest::addColumn<QString>("daten");      // the reply's data; empty: the controller is silent
-        QTest::addColumn<int>("stueck");         // bytes per notification; 0: all in one
-        QTest::addColumn<bool>("erkannt");       // the echo is found by this frame
-        QTest::addColumn<bool>("angenommen");    // the decoder gets the reply's data
+        QTest::addColumn<bool>("mitEcho");          // the option, known to be right, before
+        QTest::addColumn<QString>("daten");         // the data of the answer to a read
+        QTest::addColumn<QStringList>("folge");     // what comes on the line
+        QTest::addColumn<int>("stueck");
+        QTest::addColumn<bool>("angenommen");       // the decoder got the answer, once
+        QTest::addColumn<bool>("mitEchoDanach");
+        QTest::addColumn<QStringList>("fehler");    // the error lines, each containing its text
+        QTest::addColumn<int>("frames");            // frames sent in the end
         const QString d16 = QStringLiteral("0123456789ABCDEF");
-        const QString status = QStringLiteral("0010") + QString(64, QLatin1Char('7'));
+        const QString st = QStringLiteral("0010") + QString(64, QLatin1Char('7'));
         const QString wpr = QStringLiteral("WPR\t00\t");
         const QString wpw = QStringLiteral("WPW\t00\t") + QString(112, QLatin1Char('1'));
-        QTest::newRow("weekly read, ticked, echo") << wpr << true << true << d16 << 7 << false << true;
-        QTest::newRow("weekly read, unticked, no echo") << wpr << false << false << d16 << 0 << false << true;
-        // The first 19 bytes of the reply are dropped: what is left fails the checks.
-        QTest::newRow("weekly read, ticked, no echo") << wpr << true << false << d16 << 0 << false << false;
-        QTest::newRow("weekly read, unticked, echo, one piece") << wpr << false << true << d16 << 0 << true << true;
-        QTest::newRow("weekly read, unticked, echo, in pieces") << wpr << false << true << d16 << 7 << true << true;
-        QTest::newRow("weekly read, unticked, echo, silent") << wpr << false << true << "" << 0 << true << false;
-        QTest::newRow("status, unticked, echo") << "PST\t00\t" << false << true << status << 0 << true << true;
-        QTest::newRow("status, unticked, echo, one byte each")
-            << "PST\t00\t" << false << true << status << 1 << true << true;
-        QTest::newRow("firmware, unticked, echo") << "FWR\t00\t" << false << true << "5633" << 0 << true << true;
-        QTest::newRow("firmware, unticked, echo, silent") << "FWR\t00\t" << false << true << "" << 0 << true << false;
-        // A write's acknowledgement is the write itself, as is the reply of an empty fault slot.
-        QTest::newRow("weekly write, unticked, ack") << wpw << false << false << "1111" << 0 << false << true;
-        QTest::newRow("fault read, unticked, empty slot") << "STO\t00\t3" << false << false << "0000" << 0 << false << true;
-        QTest::newRow("weekly write, ticked, echo, ack") << wpw << true << true << "1111" << 0 << false << true;
-        QTest::newRow("weekly write, ticked, echo, silent") << wpw << true << true << "" << 0 << false << false;
+        const QString vor = QStringLiteral("Antwort vor dem Echo verworfen: 06005810");
+        const QString doppelt = QStringLiteral("Echo doppelt, verworfen: 06005810");
+        const QString an = QStringLiteral("Echo der Schnittstelle erkannt: MitEchoRS485 eingeschaltet.");
+        const QString aus = QStringLiteral("Kein Echo der Schnittstelle: MitEchoRS485 ausgeschaltet.");
+        const QString to = QStringLiteral(":TIMEOUT");
+        using L = QStringList;
+        QTest::newRow("read, ticked, echo, answer") << wpr << true << d16 << L{"E", "A"} << 0 << true << true << L{} << 1;
+        QTest::newRow("read, ticked, in pieces") << wpr << true << d16 << L{"E", "A"} << 7 << true << true << L{} << 1;
+        QTest::newRow("read, ticked, late answer before the echo")
+            << wpr << true << d16 << L{"A", "E", "A"} << 0 << true << true << L{vor} << 1;
+        QTest::newRow("read, ticked, echo doubled")
+            << wpr << true << d16 << L{"E", "E", "A"} << 0 << true << true << L{doppelt} << 1;
+        QTest::newRow("read, ticked, stray reply before the echo") << wpr << true << d16 << L{"F", "E", "A"} << 0
+                                                                   << true << true
+                                                                   << L{"Antwort auf anderes Register verworfen"} << 1;
+        // Noise or a damaged echo fails the try; the next try goes as usual.
+        QTest::newRow("read, ticked, echo damaged") << wpr << true << d16 << L{"D", "E", "A"} << 0 << true << true
+                                                    << L{"ChksmFehler Empfang!"} << 2;
+        QTest::newRow("read, ticked, noise") << wpr << true << d16 << L{"X", "E", "A"} << 0 << true << true
+                                             << L{"Falsche Länge: 4"} << 2;
+        QTest::newRow("read, ticked, echo only") << wpr << true << d16 << L{"E", "T"} << 0 << false << true << L{to} << 2;
+        QTest::newRow("read, ticked, the line stops echoing")
+            << wpr << true << d16 << L{"A", "T", "A"} << 0 << true << false << L{vor, aus, to} << 2;
+        QTest::newRow("read, unticked, echo") << wpr << false << d16 << L{"E", "A"} << 0 << true << true << L{an} << 1;
+        QTest::newRow("read, unticked, echo in pieces") << wpr << false << d16 << L{"E", "A"} << 7 << true << true << L{an} << 1;
+        QTest::newRow("read, unticked, echo, silent") << wpr << false << d16 << L{"E", "T"} << 0 << false << true << L{an, to} << 2;
+        QTest::newRow("read, unticked, no echo") << wpr << false << d16 << L{"A"} << 0 << true << false << L{} << 1;
+        QTest::newRow("status, unticked, echo, one byte each") << "PST\t00\t" << false << st << L{"E", "A"} << 1 << true << true << L{an} << 1;
+        QTest::newRow("firmware, unticked, echo") << "FWR\t00\t" << false << "5633" << L{"E", "A"} << 0 << true << true << L{an} << 1;
+        // A write's answer is the write itself: the first line equal to it is its echo.
+        QTest::newRow("write, ticked, echo, answer") << wpw << true << "" << L{"E", "A"} << 0 << true << true << L{} << 1;
+        QTest::newRow("write, ticked, echo, silent") << wpw << true << "" << L{"E", "T"} << 0 << false << true << L{to} << 2;
+        QTest::newRow("write, unticked, answer") << wpw << false << "" << L{"A"} << 0 << true << false << L{} << 1;
+        QTest::newRow("fault read, ticked, empty slot") << "STO\t00\t3" << true << "0000" << L{"E", "A"} << 0 << true << true << L{} << 1;
+        QTest::newRow("fault read, unticked, empty slot") << "STO\t00\t3" << false << "0000" << L{"A"} << 0 << true << false << L{} << 1;
     }
     void echo()
     {
         QFETCH(QString, anfrage);
         QFETCH(bool, mitEcho);
-        QFETCH(bool, echoKommt);
         QFETCH(QString, daten);
+        QFETCH(QStringList, folge);
         QFETCH(int, stueck);
-        QFETCH(bool, erkannt);
         QFETCH(bool, angenommen);
+        QFETCH(bool, mitEchoDanach);
+        QFETCH(QStringList, fehler);
+        QFETCH(int, frames);
         QStringList erhalten;
         alleDekoderMerken(erhalten);
-        QSignalSpy gefunden(u->engine.get(), &QuorvelEngine::EchoErkannt);
-        u->engine->setMitEchoRS485(mitEcho);
+        QSignalSpy ein(u->engine.get(), &QuorvelEngine::EchoErkannt);
+        QSignalSpy aus(u->engine.get(), &QuorvelEngine::EchoAusgeschaltet);
+        u->engine->EchoFestlegen(mitEcho);
 
         u->anfordern(anfrage);
         QCOMPARE(u->port.frames.size(), 1);
         const QByteArray frame = u->port.frames[0];
-        const QByteArray antwort =
-            daten.isEmpty() ? QByteArray() : Antwort(QString::fromLatin1(frame.mid(8, 4)), daten, QString::fromLatin1(frame.mid(6, 2)));
-        const QByteArray bytes = (echoKommt ? frame : QByteArray()) + antwort;
-        const int n = stueck > 0 ? stueck : int(bytes.size());
-        for (int i = 0; i < bytes.size(); i += n)
-            u->port.liefern(bytes.mid(i, n));
+        spielen(folge, daten, stueck);
 
-        QCOMPARE(gefunden.size(), erkannt ? 1 : 0);
-        QCOMPARE(u->engine->MitEchoRS485(), mitEcho || erkannt);
-        QCOMPARE(u->fehlerMit(QStringLiteral("MitEchoRS485 eingeschaltet")), erkannt ? 1 : 0);
+        QCOMPARE(u->engine->MitEchoRS485(), mitEchoDanach);
+        QCOMPARE(ein.size(), !mitEcho && mitEchoDanach ? 1 : 0);
+        QCOMPARE(aus.size(), mitEcho && !mitEchoDanach ? 1 : 0);
+        QCOMPARE(u->fehler.size(), fehler.size());
+        for (int i = 0; i < fehler.size(); ++i)
+            QVERIFY2(u->fehler[i].contains(fehler[i]), qPrintable(u->fehler[i]));
+        QCOMPARE(u->port.frames.size(), frames);
+        // Every try sent the same first frame.
+        for (const QByteArray &f : std::as_const(u->port.frames))
+            QCOMPARE(f, frame);
         QCOMPARE(u->engine->EmpfangsPuffer, QString());
-        if (angenommen) {
-            QCOMPARE(erhalten.size(), 1);
-            QVERIFY(daten.endsWith(erhalten[0]));
-            // The echo is neither received nor a failure; nothing was sent again.
-            QCOMPARE(u->empfangen, QStringList{QString::fromLatin1(antwort)});
-            QCOMPARE(u->fehler.size(), erkannt ? 1 : 0);
-            QCOMPARE(u->port.frames.size(), 1);
-            QVERIFY(!P().Wartet);
+        if (!angenommen) {
+            QVERIFY(erhalten.isEmpty());
+            QVERIFY(u->empfangen.isEmpty());
+            QVERIFY(P().Wartet);
             return;
         }
-        QVERIFY(erhalten.isEmpty());
-        QVERIFY(u->empfangen.isEmpty());
-        QVERIFY(u->ergebnisse.isEmpty());
-        if (!daten.isEmpty()) {
-            // Its last 12 characters are left: a failed try, sent again.
-            QCOMPARE(u->fehler.size(), 1);
-            QVERIFY2(u->fehler[0].endsWith(QStringLiteral(":Falsche Länge: 12")), qPrintable(u->fehler[0]));
-            QCOMPARE(u->port.frames.size(), 2);
-            return;
-        }
-        // Silent: the try waits for the reply until its frame time-out.
-        QVERIFY(P().Wartet);
-        QVERIFY(u->engine->TimeOut2->isActive());
+        QCOMPARE(erhalten.size(), 1);
+        const QString wort = frame.mid(6, 2) == "11" ? QString::fromLatin1(frame.mid(12, 4)) : daten;
+        QVERIFY2(wort.endsWith(erhalten[0]), qPrintable(erhalten[0]));
+        // The echo is never received; the answer is, once.
+        QCOMPARE(u->empfangen.size(), 1);
+        QVERIFY(!P().Wartet);
+    }
+
+    // On a line whose echo is unknown, a frame whose answer may equal it goes only after a
+    // read of the status register has shown whether the line echoes. A line that echoes and a
+    // controller that answers nothing then never make a write's echo its answer.
+    void schreibenErstNachLesen_data()
+    {
+        QTest::addColumn<QString>("anfrage");
+        QTest::addColumn<bool>("mitEcho");          // the option, not known to be right
+        QTest::addColumn<QStringList>("probe");     // what answers the status read
+        QTest::addColumn<bool>("probeNochmal");     // the try failed, the next begins with the read
+        QTest::addColumn<QStringList>("danach");    // what answers the frame after it
+        QTest::addColumn<bool>("angenommen");
+        QTest::addColumn<bool>("mitEchoDanach");
+        const QString wpw = QStringLiteral("WPW\t00\t") + QString(112, QLatin1Char('1'));
+        using L = QStringList;
+        QTest::newRow("weekly write, no echo") << wpw << false << L{"A"} << false << L{"A"} << true << false;
+        QTest::newRow("weekly write, echo found") << wpw << false << L{"E", "A"} << false << L{"E", "A"} << true << true;
+        QTest::newRow("weekly write, echo, silent controller")
+            << wpw << false << L{"E", "T"} << false << L{"E", "T"} << false << true;
+        QTest::newRow("weekly write, ticked, echo") << wpw << true << L{"E", "A"} << false << L{"E", "A"} << true << true;
+        // The option says echo, the line does not: it goes off, and the next try works.
+        QTest::newRow("weekly write, ticked, no echo") << wpw << true << L{"A", "T"} << true << L{"A"} << true << false;
+        QTest::newRow("weekly write, silent line") << wpw << false << L{"T"} << true << L{"A"} << true << false;
+        QTest::newRow("Nivorell read, echo found")
+            << QStringLiteral("NVR\t00\t5") << false << L{"E", "A"} << false << L{"E", "A"} << true << true;
+        QTest::newRow("fault read, no echo") << QStringLiteral("STO\t00\t3") << false << L{"A"} << false << L{"A"} << true << false;
+    }
+    void schreibenErstNachLesen()
+    {
+        QFETCH(QString, anfrage);
+        QFETCH(bool, mitEcho);
+        QFETCH(QStringList, probe);
+        QFETCH(bool, probeNochmal);
+        QFETCH(QStringList, danach);
+        QFETCH(bool, angenommen);
+        QFETCH(bool, mitEchoDanach);
+        QStringList erhalten;
+        alleDekoderMerken(erhalten);
+        u->engine->EchoFestlegen(mitEcho);
+        u->engine->EchoVergessen();
+        QVERIFY(!u->engine->EchoBekannt());
+
+        u->anfordern(anfrage);
         QCOMPARE(u->port.frames.size(), 1);
-        QCOMPARE(u->fehler.size(), erkannt ? 1 : 0);
-        u->engine->TimeOut2Timer();
-        QVERIFY(u->fehler.last().endsWith(QStringLiteral(":TIMEOUT")));
+        QCOMPARE(u->port.frames[0].mid(6, 6), QByteArray("101700"));
+        spielen(probe, QStringLiteral("0000"));
+        if (probeNochmal) {
+            QVERIFY(!u->engine->EchoBekannt());
+            QCOMPARE(u->port.frames.size(), 2);
+            QCOMPARE(u->port.frames[1], u->port.frames[0]);
+            QVERIFY(u->fehler.last().endsWith(QStringLiteral(":TIMEOUT")));
+            spielen({QStringLiteral("A")}, QString());
+        }
+        QVERIFY(u->engine->EchoBekannt());
+        QCOMPARE(u->engine->MitEchoRS485(), mitEchoDanach);
+        // The held frame goes now; the status read reached no decoder.
         QVERIFY(erhalten.isEmpty());
+        const QByteArray frame = u->port.frames.last();
+        QVERIFY(frame.mid(6, 6) != QByteArray("101700"));
+        spielen(danach, QStringLiteral("0000"));
+        QCOMPARE(erhalten.size(), angenommen ? 1 : 0);
+        if (!angenommen)
+            QVERIFY(u->fehler.last().endsWith(QStringLiteral(":TIMEOUT")));
+        // Known now: the next try starts with its own frame.
+        QVERIFY(u->engine->EchoBekannt());
+        if (!angenommen)
+            QCOMPARE(u->port.frames.last(), frame);
     }
 
     // Once found, the echo is skipped by count and not reported again; a write to a silent
@@ -777,7 +899,7 @@ private slots:
     {
         u->service()->Dekoder.NvLesenAntwort = nullptr;
         u->anfordern(QStringLiteral("NVR\t00\t2"));
-        u->port.liefern(Antwort(QStringLiteral("1600"), QStringLiteral("0002")));
+        u->port.liefern(Antwort(QStringLiteral("1600"), QStringLiteral("0002"), QStringLiteral("11")));
         QVERIFY(!P().Wartet);
         QVERIFY(u->fehler.isEmpty());
         QCOMPARE(u->empfangen.size(), 1);

@@ -166,8 +166,7 @@ private slots:
         QVERIFY(t2->isActive());
         QCOMPARE(t2->interval(), timeout);
         QCOMPARE(P().BlockNr, builder == QLatin1String("Status") ? -7 : n);
-        QCOMPARE(u->engine->EchoLaenge, 19);
-        QCOMPARE(u->engine->EmpfangsZaehler, 0);
+        QCOMPARE(u->engine->EmpfangsPuffer, QString());
     }
 
     void wochenprogrammSchreiben()
@@ -403,6 +402,9 @@ private slots:
         QCOMPARE(b->Versuche, quint8(1));
     }
 
+    // A write that fails is tried once more from a timer, never inside the send: until then
+    // nothing else runs as if the frame had gone out, no line is its answer, and no time-out
+    // ends its try. Both failures go to the error log only.
     void schreibfehlerEinmalWiederholt_data()
     {
         QTest::addColumn<int>("fehler");
@@ -418,17 +420,53 @@ private slots:
         QFETCH(int, fehler);
         QFETCH(int, frames);
         QFETCH(QStringList, log);
+        QStringList gelesen;
+        u->service()->Dekoder.WoPrgLesenAntwort = [&](const QString &d) {
+            gelesen << d;
+            return true;
+        };
+        bool andereLiefen = false;
+        QTimer::singleShot(0, [&] { andereLiefen = true; });
         u->port.schreibFehler = fehler;
         u->anfordern(QStringLiteral("WPR\t00\t"));
+        // Nothing ran inside the send; the frame waits.
+        QVERIFY(!andereLiefen);
+        QVERIFY(u->port.frames.isEmpty());
+        QVERIFY(!u->engine->TimeOut2->isActive());
+        QCOMPARE(u->errLog().size(), 1);
+        // A reply on the line before the frame is out answers nothing.
+        u->port.liefern(Antwort(QStringLiteral("0600"), QStringLiteral("0123456789ABCDEF")));
+        QVERIFY(gelesen.isEmpty());
+        QVERIFY(u->fehler.isEmpty());
+
+        QTRY_VERIFY_WITH_TIMEOUT(!u->engine->ComWaitTimer->isActive(), 5000);
+        QVERIFY(andereLiefen);
         QCOMPARE(u->port.frames.size(), frames);
         QCOMPARE(u->gesendet.size(), frames);
         const QStringList zeilen = u->errLog();
         QCOMPARE(zeilen.size(), log.size());
         for (int i = 0; i < log.size(); ++i)
             QVERIFY2(zeilen[i].endsWith(QStringLiteral(": ") + log[i]), qPrintable(zeilen[i]));
-        // The frame time-out still ends the try.
+        // The frame time-out ends the try; a reply after the frame is its answer.
         QVERIFY(u->engine->TimeOut2->isActive());
         QVERIFY(P().Wartet);
+        QVERIFY(u->fehler.isEmpty());
+        if (frames == 0)
+            return;
+        u->port.liefern(Antwort(QStringLiteral("0600"), QStringLiteral("0123456789ABCDEF")));
+        QCOMPARE(gelesen, QStringList{QStringLiteral("0123456789ABCDEF")});
+    }
+
+    // A command that ends while its write waits for the port sends nothing afterwards.
+    void schreibfehlerNachDemEnde()
+    {
+        u->port.schreibFehler = 1;
+        u->anfordern(QStringLiteral("WPR\t00\t"));
+        QVERIFY(u->engine->ComWaitTimer->isActive());
+        u->engine->SetWarteZustand(0, false, false);
+        QTRY_VERIFY_WITH_TIMEOUT(!u->engine->ComWaitTimer->isActive(), 5000);
+        QVERIFY(u->port.frames.isEmpty());
+        QCOMPARE(u->errLog().size(), 1);
     }
 };
 

@@ -274,19 +274,24 @@ private slots:
         QCOMPARE(u->port.frames[1].mid(6, 10), QByteArray("1116000002"));
     }
 
-    void portWartenEndetNachSpaetestens500ms()
+    // A port that stays busy: the failed write is tried again after half a second at most;
+    // a port that is ready at once, at once.
+    void schreibWiederholungWartetAufDenPort_data()
     {
-        u->port.pendingOk = false;
-        QElapsedTimer t;
-        t.start();
-        u->engine->PortWarten();
-        QVERIFY(t.elapsed() >= 400);
-        QVERIFY(t.elapsed() < 5000);
+        QTest::addColumn<bool>("bereit");
+        QTest::newRow("port busy") << false;
+        QTest::newRow("port ready") << true;
+    }
+    void schreibWiederholungWartetAufDenPort()
+    {
+        QFETCH(bool, bereit);
+        u->port.pendingOk = bereit;
+        u->port.schreibFehler = 1;
+        u->anfordern(QStringLiteral("WPR\t00\t"));
+        QVERIFY(u->port.frames.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(u->port.frames.size(), 1, 5000);
         QVERIFY(!u->engine->ComWaitTimer->isActive());
-        u->port.pendingOk = true;
-        t.restart();
-        u->engine->PortWarten();
-        QVERIFY(t.elapsed() < 400);
+        QVERIFY(u->engine->TimeOut2->isActive());
     }
 };
 

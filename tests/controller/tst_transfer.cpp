@@ -773,6 +773,34 @@ private slots:
         QVERIFY(!u->service()->Dekoder.NvLesenAntwort);
         QVERIFY(!u->service()->Dekoder.WoPrgSendenAntwort);
     }
+
+    // Ending the wait starts the tries anew: a read or write that needed two more tries leaves
+    // the next one of its kind all three.
+    void versucheNachDemEndeNeu_data()
+    {
+        QTest::addColumn<QString>("anfrage");
+        QTest::newRow("weekly read") << QStringLiteral("WPR\t00\t");
+        QTest::newRow("weekly write") << QStringLiteral("WPW\t00\t") + QString(112, QLatin1Char('1'));
+        QTest::newRow("Nivorell read") << QStringLiteral("NVR\t00\t3");
+        QTest::newRow("proofing read") << QStringLiteral("GPR\t00\t3");
+        QTest::newRow("firmware read") << QStringLiteral("FWR\t00\t");
+        QTest::newRow("clock write") << QStringLiteral("DTW\t00\t0");
+    }
+    void versucheNachDemEndeNeu()
+    {
+        QFETCH(QString, anfrage);
+        for (int lauf = 1; lauf <= 2; ++lauf) {
+            sim->stoerungEinplanen(QuorvelSimulator::FalschePruefsumme, 2);
+            u->anfordern(anfrage);
+            QVERIFY(bisFertig());
+            QCOMPARE(u->fehlerMit(QStringLiteral("ChksmFehler Empfang!")), 2 * lauf);
+            QCOMPARE(u->errLog().size(), 0);
+        }
+        for (const Gemeldet &g : ergebnisse()) {
+            QVERIFY2(g.text != QLatin1String("SendNAK"), qPrintable(g.topic));
+            QVERIFY2(g.topic != QLatin1String("QUORVELFEHLER"), qPrintable(g.text));
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTransfer)

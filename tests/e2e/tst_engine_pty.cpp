@@ -150,10 +150,12 @@ private slots:
         fenster->Kommando(QStringLiteral("BEFEHL"), QStringLiteral("WPW\t00\t") + woche);
         QVERIFY(Abwarten([&] { return ergebnisse.size() > vorher; }, 30000));
         QCOMPARE(ergebnisse.last().second, QStringLiteral("SendACK"));
+        // A fresh line: the status read that shows the echo goes first.
         const QList<QByteArray> frames = sim->empfangeneFrames();
-        QCOMPARE(frames.size(), 28);
+        QCOMPARE(frames.size(), 29);
+        QCOMPARE(frames[0], Frame(QStringLiteral("1017000000")));
         for (int n = 1; n <= 28; ++n)
-            QCOMPARE(frames[n - 1], Frame(QStringLiteral("11") + Hex4(0x0600 + n - 1) + woche.mid(4 * (n - 1), 4)));
+            QCOMPARE(frames[n], Frame(QStringLiteral("11") + Hex4(0x0600 + n - 1) + woche.mid(4 * (n - 1), 4)));
         QCOMPARE(QString::fromLatin1(sim->wochenprogramm()), woche);
     }
 

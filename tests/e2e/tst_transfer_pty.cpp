@@ -311,7 +311,8 @@ private slots:
         fenster->Kommando(QStringLiteral("BEFEHL"), QStringLiteral("NVSave\t00\t"));
         QVERIFY(Abwarten([&] { return fortschritt().size() >= 3 && !P().Wartet; }, 10000));
         QVERIFY(u->ruhig());
-        QCOMPARE(frameZahl, 3 * 8 + 1);
+        // The status read that shows the echo of the fresh line, three programs, the refused frame.
+        QCOMPARE(frameZahl, 1 + 3 * 8 + 1);
         QCOMPARE(fortschritt(), QStringList({"RestoreFortschritt=1", "RestoreFortschritt=2", "RestoreFortschritt=3"}));
         QVERIFY(ohneFortschritt().isEmpty());
         QCOMPARE(fehlerZeilen().filter(QStringLiteral("Benutzerabbruch!")).size(), 1);

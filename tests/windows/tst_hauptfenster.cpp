@@ -483,6 +483,33 @@ private slots:
         QCOMPARE(P().BackprogrammeQuorvel, QStringLiteral("/daten/backprogramme"));
         QVERIFY(f->MitEchoRS485->isChecked());
         QVERIFY(f->Engine()->MitEchoRS485());
+        // What the store says is no knowledge of the line.
+        QVERIFY(!f->Engine()->EchoBekannt());
+    }
+
+    // The box as the operator clicks it and as the engine sets it: the engine's option follows
+    // the click, which leaves the echo to be shown again by a read; the engine's findings tick
+    // and untick the box.
+    void echoOptionGeklickt()
+    {
+        TwMiniQuorvel *f = u->erzeugen();
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f));
+        QuorvelEngine *e = f->Engine();
+        e->EchoFestlegen(false);
+        QTest::mouseClick(f->MitEchoRS485, Qt::LeftButton, {}, QPoint(8, f->MitEchoRS485->height() / 2));
+        QVERIFY(f->MitEchoRS485->isChecked());
+        QVERIFY(e->MitEchoRS485());
+        QVERIFY(!e->EchoBekannt());
+        e->EchoFestlegen(true);
+        QTest::mouseClick(f->MitEchoRS485, Qt::LeftButton, {}, QPoint(8, f->MitEchoRS485->height() / 2));
+        QVERIFY(!f->MitEchoRS485->isChecked());
+        QVERIFY(!e->MitEchoRS485());
+        QVERIFY(!e->EchoBekannt());
+        emit e->EchoErkannt();
+        QVERIFY(f->MitEchoRS485->isChecked());
+        emit e->EchoAusgeschaltet();
+        QVERIFY(!f->MitEchoRS485->isChecked());
     }
 
     // A stored port that no longer exists: the text stays, the test fails with the log line only.

@@ -135,8 +135,16 @@ QByteArray QuorvelSimulator::standardStatus()
 
 void QuorvelSimulator::empfangen(const QByteArray &bytes)
 {
-    if (m_echo)
+    if (m_echo && m_echoPlaene.isEmpty() && m_echoZeile.isEmpty()) {
         ausgeben(bytes);
+    } else if (m_echo) {
+        // Echo faults act on whole lines: the echo waits for the line's CR.
+        for (const char c : bytes) {
+            m_echoZeile.append(c);
+            if (c == '\r')
+                echoAusgeben(std::exchange(m_echoZeile, {}));
+        }
+    }
     for (const char c : bytes) {
         if (c == '\r') {
             if (m_zeileVerwerfen) {
@@ -158,8 +166,43 @@ void QuorvelSimulator::empfangen(const QByteArray &bytes)
     }
 }
 
+void QuorvelSimulator::echoAusgeben(const QByteArray &zeile)
+{
+    if (m_echoPlaene.isEmpty()) {
+        ausgeben(zeile);
+        return;
+    }
+    const EchoStoerung art = m_echoPlaene.first().art;
+    if (--m_echoPlaene.first().rest <= 0)
+        m_echoPlaene.removeFirst();
+    switch (art) {
+    case EchoDoppelt:
+        ausgeben(zeile + zeile);
+        break;
+    case EchoBeschaedigt: {
+        QByteArray z = zeile;
+        if (z.size() > 12)
+            z[12] = char(z[12] ^ 0x01);
+        ausgeben(z);
+        break;
+    }
+    case EchoFehlt:
+        break;
+    }
+}
+
+void QuorvelSimulator::echoStoeren(EchoStoerung art, int anzahlFrames)
+{
+    if (anzahlFrames > 0)
+        m_echoPlaene.append({art, anzahlFrames});
+}
+
 void QuorvelSimulator::zeileVerarbeiten(const QByteArray &frame)
 {
+    if (m_verlieren > 0) {
+        --m_verlieren;
+        return;
+    }
     if (m_frames.size() >= MaxFrameLog)
         m_frames.removeFirst();
     m_frames.append(frame);

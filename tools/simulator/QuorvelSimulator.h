@@ -90,6 +90,19 @@ public:
     // Replies still to be disturbed.
     int geplanteStoerungen() const;
 
+    // Faults of the echo (with echo on) of the next anzahlFrames lines from the PC, in the
+    // order planned.
+    enum EchoStoerung {
+        EchoDoppelt,       // the line comes back twice
+        EchoBeschaedigt,   // one character comes back changed
+        EchoFehlt,         // nothing comes back
+    };
+    Q_ENUM(EchoStoerung)
+    void echoStoeren(EchoStoerung art, int anzahlFrames = 1);
+    // The next anzahl lines from the PC never reach the controller: not carried out, not
+    // answered, not in the frame log (an echoing line still echoes them).
+    void frameVerlieren(int anzahl = 1) { m_verlieren += qMax(0, anzahl); }
+
     // Late and misdirected replies, chosen by the register of the request frame (frames for
     // another address and frames that get no reply do not count):
     // the replies to the next anzahl frames for register reg are held back; a held reply leaves
@@ -176,6 +189,7 @@ private:
     };
 
     void zeileVerarbeiten(const QByteArray &frame);
+    void echoAusgeben(const QByteArray &zeile);
     QByteArray antwortBilden(const QByteArray &zeile);
     QByteArray lesen(int reg, bool *bekannt) const;
     QByteArray schreiben(int reg, const QByteArray &wort, bool *bekannt);
@@ -194,6 +208,13 @@ private:
     bool m_zeileVerwerfen = false;
     QList<QByteArray> m_frames;
     QList<Plan> m_stoerungen;
+    struct EchoPlan {
+        EchoStoerung art;
+        int rest;
+    };
+    QList<EchoPlan> m_echoPlaene;
+    QByteArray m_echoZeile;   // echo of a line being received while echo faults are planned
+    int m_verlieren = 0;
     // Register -> frames still to be answered late or with the reply before.
     QHash<int, int> m_halten;
     QHash<int, int> m_vorige;
