@@ -72,7 +72,7 @@ void TwMiniQuorvel::FortschrittVerteilen(const QString &Text)
     }
 }
 
-void TwMiniQuorvel::ErgebnisVerteilen(qint32 Nummer, const QString &Topic, const QString &Text)
+void TwMiniQuorvel::ErgebnisVerteilen(qint32 Nummer, const QString &Topic, const QString &Text, QObject *Besitzer)
 {
     emit Ergebnis(Nummer, Topic, Text);
 
@@ -81,8 +81,22 @@ void TwMiniQuorvel::ErgebnisVerteilen(qint32 Nummer, const QString &Topic, const
     const bool nak = text == QLatin1String("SENDNAK");
     const bool ack = text == QLatin1String("SENDACK");
     const bool daten = !nak && !ack && !Text.isEmpty();
-    TwQuorvelGaerProg *gaer = P().wQuorvelGaerProg;
-    TwQuorvelNivorell *nivo = P().wQuorvelNivorell;
+    // An editor that waits for its own request is left to that request's end.
+    const auto empfaenger = [Besitzer, nak, ack, daten](auto *Editor) -> decltype(Editor) {
+        if (!Editor || !(nak || ack || daten))
+            return nullptr;
+        if (!Besitzer || Besitzer == Editor) {
+            Editor->AnfrageErledigt();
+            return Editor;
+        }
+        return Editor->AnfrageOffen() ? nullptr : Editor;
+    };
+    TwQuorvelGaerProg *gaer = nullptr;
+    TwQuorvelNivorell *nivo = nullptr;
+    if (topic == QLatin1String(TopicGaerProg) || topic == QLatin1String(TopicGaerListe))
+        gaer = empfaenger(P().wQuorvelGaerProg);
+    else if (topic == QLatin1String(TopicNivorell) || topic == QLatin1String(TopicNivoListe))
+        nivo = empfaenger(P().wQuorvelNivorell);
     const auto gaerFrei = [gaer] {
         if (gaer)
             gaer->Freigeben(true);
@@ -168,8 +182,15 @@ void TwMiniQuorvel::QuorvelFehlerMelden(const QString &Text)
     ErgebnisVerteilen(0, QString::fromLatin1(TopicQuorvelFehler), Text);
 }
 
-void TwMiniQuorvel::BefehlAbgebrochen(const QString &Kennung)
+void TwMiniQuorvel::BefehlAbgebrochen(const QString &Kennung, QObject *Besitzer)
 {
+    if (Besitzer) {
+        if (auto *editor = qobject_cast<TProgrammEditor *>(Besitzer))
+            editor->AnfrageAbgebrochen();
+        else if (Besitzer == this && mGesperrt)
+            BedienungFreigeben(true);
+        return;
+    }
     // The weekly program and the clock lock the window until their result.
     const auto ergebnisHier = [](const QuorvelBefehlsArt *Art, bool MitUhr) {
         return Art && Art->TopicErgebnis

@@ -831,9 +831,9 @@ void TwMiniQuorvel::OpenNivorellClick()
 
 // ---- engine entry -----------------------------------------------------------------------
 
-void TwMiniQuorvel::Kommando(const QString &Topic, const QString &Text)
+void TwMiniQuorvel::Kommando(const QString &Topic, const QString &Text, QObject *Besitzer)
 {
-    mEngine->Kommando(Topic, Text);
+    mEngine->Kommando(Topic, Text, Besitzer);
 }
 
 void TwMiniQuorvel::PortWarten()

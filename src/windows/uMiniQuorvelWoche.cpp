@@ -424,7 +424,7 @@ bool TwMiniQuorvel::HinweisZeigen(QObject *Control, QString &HintText)
 void TwMiniQuorvel::WochPrgAnfrage(const QString &Befehl, const QString &Daten)
 {
     Kommando(QStringLiteral("BEFEHL"),
-             Befehl + QLatin1Char('\t') + QString::asprintf("%2.2d", 0) + QLatin1Char('\t') + Daten);
+             Befehl + QLatin1Char('\t') + QString::asprintf("%2.2d", 0) + QLatin1Char('\t') + Daten, this);
 }
 
 void TwMiniQuorvel::LesenWoPrgClick()
