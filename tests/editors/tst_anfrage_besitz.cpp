@@ -2,7 +2,8 @@
 // driven with the mouse against the simulator on a slow line (paced at 9600 baud):
 // - "Abbrechen" on the proofing editor ends its own list read, queued or running, and no other
 //   window's transfer: the Nivorell editor's list write goes through whole, and the aborted read
-//   changes the proofing editor no more;
+//   changes the proofing editor no more; "DoCancelRecord" in the service window ends the
+//   transfer under way, whoever asked, and unlocks the editor whose read it was;
 // - the service window's read of one Nivorell program, brought or failed, neither unlocks the
 //   Nivorell editor whose own list read waits behind it nor changes it; that read then brings
 //   the editor its list;
@@ -184,6 +185,24 @@ private slots:
             QCOMPARE(fehlerMit(QStringLiteral("Benutzerabbruch!")), 0);
         }
         QVERIFY(!P().Abbruch);
+    }
+
+    // "DoCancelRecord" ends the transfer under way, here the proofing editor's list read: the
+    // editor is unlocked as by its result, without a box, and the read changes it no more.
+    void dienstBrichtAb()
+    {
+        const auto vorher = gaer->Liste();
+        Klicken(gaer->LesenListe);
+        QVERIFY(Abwarten([&] { return framesAn(QStringLiteral("03")) >= 2; }, 10000));
+        Klicken(dienst->DoCancelRecord);
+        QVERIFY(Abwarten([&] { return !gaer->Gesperrt(); }, 10000));
+        QVERIFY(u->ruhig());
+        QCOMPARE(fehlerMit(QStringLiteral("Benutzerabbruch!")), 1);
+        QVERIFY(ergebnisse.isEmpty());
+        QVERIFY(OffeneBoxTexte().isEmpty());
+        QVERIFY(!gaer->AnfrageOffen());
+        QCOMPARE(gaer->Liste(), vorher);
+        QVERIFY(framesAn(QStringLiteral("03")) < 50);
     }
 
     // The service window reads one Nivorell program while the Nivorell editor's list read

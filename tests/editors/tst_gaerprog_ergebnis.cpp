@@ -174,6 +174,44 @@ private slots:
         }
     }
 
+    // The editor's own list read while it waits: an abort that another window asked for ends it
+    // and unlocks the editor (no box, nothing to withdraw); an unlock by anything but its own
+    // request's end withdraws the request; the end of another window's request, or of nobody's,
+    // leaves the editor waiting.
+    void eigeneAnfrageEndet_data()
+    {
+        QTest::addColumn<int>("wie");         // 0 unlocked from outside, 1 aborted by another window,
+                                              // 2 another window's request aborted, 3 nobody's aborted
+        QTest::addColumn<bool>("entsperrt");
+        QTest::addColumn<bool>("zurueck");    // the request withdrawn
+        QTest::newRow("unlocked from outside") << 0 << true << true;
+        QTest::newRow("its request aborted by another window") << 1 << true << false;
+        QTest::newRow("another window's request aborted") << 2 << false << false;
+        QTest::newRow("nobody's request aborted") << 3 << false << false;
+    }
+    void eigeneAnfrageEndet()
+    {
+        QFETCH(int, wie);
+        QFETCH(bool, entsperrt);
+        QFETCH(bool, zurueck);
+        QObject anderes;
+        const auto vorher = gaer->Liste();
+        gaer->LesenGaer->click();
+        QVERIFY(gaer->AnfrageOffen());
+        switch (wie) {
+        case 0: gaer->Freigeben(true); break;
+        case 1: haupt->BefehlAbgebrochen(Q_GaerRecSave.Befehl, gaer.get()); break;
+        case 2: haupt->BefehlAbgebrochen(Q_GaerRecSave.Befehl, &anderes); break;
+        default: haupt->BefehlAbgebrochen(Q_GaerRecSave.Befehl, nullptr); break;
+        }
+        QCOMPARE(gaer->Gesperrt(), !entsperrt);
+        QCOMPARE(gaer->AnfrageOffen(), !entsperrt);
+        QCOMPARE(zurueckgezogen, zurueck ? QStringList{Q_GaerRecSave.Befehl + QStringLiteral("\t00\t")} : QStringList());
+        QVERIFY(OffeneBoxTexte().isEmpty());
+        QCOMPARE(gaer->Liste(), vorher);
+        QCOMPARE(befehle.size(), 1);
+    }
+
     // Progress of any list transfer (here a Nivorell list) restarts a running time-out and
     // moves the gauge while the panel shows.
     void fortschrittAnderer()
