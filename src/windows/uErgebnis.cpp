@@ -105,6 +105,9 @@ void TwMiniQuorvel::ErgebnisVerteilen(qint32 Nummer, const QString &Topic, const
         if (nivo)
             nivo->Bereit(true);
     };
+    // This window waits for a weekly-program request of its own: another window's weekly or
+    // clock outcome shows its box and leaves the lock and the grid to that request.
+    const bool hier = !Besitzer || Besitzer == this || !mWochAnfrageOffen;
 
     if (topic == QLatin1String(TopicUhr)) {
         DatumNormalfarbe();
@@ -112,10 +115,12 @@ void TwMiniQuorvel::ErgebnisVerteilen(qint32 Nummer, const QString &Topic, const
             CheckTimer->stop();
         if (nak) {
             ShowErr(Fehler, Zeilen({u"Übertragung der Uhrzeit", u"fehlgeschlagen!!"}), 0);
-            BedienungFreigeben(true);
+            if (hier)
+                BedienungFreigeben(true);
         } else if (ack) {
             ShowText(QStringLiteral("Uhrzeit stellen"), QStringLiteral("Uhr wurde gestellt.!"), 0);
-            BedienungFreigeben(true);
+            if (hier)
+                BedienungFreigeben(true);
         }
     } else if (topic == QLatin1String(TopicGaerProg)) {
         if (nak) {
@@ -162,12 +167,14 @@ void TwMiniQuorvel::ErgebnisVerteilen(qint32 Nummer, const QString &Topic, const
         if (CheckTimer)
             CheckTimer->stop();
         if (nak) {
-            BedienungFreigeben(true);
+            if (hier)
+                BedienungFreigeben(true);
             ShowErr(Fehler, Zeilen({u"Übertragung der Wochenprogramme", u"fehlgeschlagen!!"}), 0);
         } else if (ack) {
-            BedienungFreigeben(true);
+            if (hier)
+                BedienungFreigeben(true);
             ShowText(Meldung, Zeilen({u"", u"Wochenprogramme", u"erfolgreich übertragen!"}), 0);
-        } else if (daten) {
+        } else if (daten && hier) {
             WochPrgEmpfangen(Text);
         }
     } else if (topic == QLatin1String(TopicMeldung)) {

@@ -957,6 +957,9 @@ void TwMiniQuorvel::UhrTimerTimer()
 void TwMiniQuorvel::BedienungFreigeben(bool On)
 {
     mGesperrt = !On;
+    // Unlocked, the window waits for no request of its own.
+    if (On)
+        mWochAnfrageOffen = false;
     for (QGroupBox *g : {WochenProgramme, Status, Uhrzeit})
         GesperrtDarstellen(g, !On);
     CheckTimer->stop();

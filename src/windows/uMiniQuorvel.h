@@ -61,7 +61,9 @@ public:
     // The result router: every result of the engine arrives here and leaves as Ergebnis.
     // Besitzer is the window whose request brought it. An editor takes a result of its own
     // request, or of nobody's, as its own; a result of another window's request reaches it as
-    // its own only while it waits for no request of its own. Null: by topic alone.
+    // its own only while it waits for no request of its own. So does this window with its
+    // weekly-program requests: while one waits, another window's weekly-program or clock
+    // outcome shows its box and leaves the lock and the grid alone. Null: by topic alone.
     void ErgebnisVerteilen(qint32 Nummer, const QString &Topic, const QString &Text, QObject *Besitzer = nullptr);
 
     // Creation steps after the components exist.
@@ -290,6 +292,7 @@ private:
     bool mGeschlossen = false;    // the close went through; later requests find nothing to do
     bool mSystemEnde = false;     // ended by the system: no box waits for an answer
     bool mGesperrt = false;       // BedienungFreigeben(false) locked the controls
+    bool mWochAnfrageOffen = false;   // a weekly-program request of this window has not ended
     QString mGueltigeAdresse;     // the address before the field was edited; Esc brings it back
 
     // >>> private: weekly program, its file, clock setting, result router

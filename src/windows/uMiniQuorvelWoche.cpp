@@ -431,6 +431,7 @@ void TwMiniQuorvel::LesenWoPrgClick()
 {
     WochPrgGitterLeeren();
     BedienungFreigeben(false);
+    mWochAnfrageOffen = true;
     WochPrgAnfrage(Q_WochPrgRd.Befehl, QString());
 }
 
@@ -444,6 +445,7 @@ void TwMiniQuorvel::SendenWoPrgClick()
         return;
     }
     BedienungFreigeben(false);
+    mWochAnfrageOffen = true;
     WochPrgAnfrage(Q_WochPrgWr.Befehl, text);
 }
 
