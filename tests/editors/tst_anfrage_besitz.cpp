@@ -283,8 +283,10 @@ private slots:
         aktivieren(gaer.get());
         ZeileKlicken(gaer.get(), 5);
         QCOMPARE(gaer->Zeile(), 5);
-        // A short period stands in for the editor's own.
+        // A short period stands in for the editor's own; the transfer it runs out in, a longer
+        // one than the fixture's for the frames, lasts well beyond it.
         gaer->TimeOut->setInterval(300);
+        P().FrameTimeoutMs = 1500;
 
         if (laufend) {
             // The controller does not answer the editor's read.
