@@ -11,10 +11,10 @@
 
 #include <memory>
 
+// Each request is an object of its own, kept by the queue and then by the engine while it
+// runs: two equal requests are two objects.
 struct QuorvelAnfrage
 {
-    // Counts from 1 in the engine's life; two requests never share one.
-    quint64 Nummer = 0;
     // The window that asked; null for nobody's (the status poll, the fault reads, a line entered
     // as it stands).
     QPointer<QObject> Besitzer;

@@ -150,7 +150,6 @@ QuorvelAnfrageZeiger QuorvelService::Einreihen(const QString &Zeile, QObject *Be
         if (a->Besitzer == Besitzer && a->Zeile == z)
             return {};
     auto anfrage = std::make_shared<QuorvelAnfrage>();
-    anfrage->Nummer = ++mAnfragen;
     anfrage->Besitzer = Besitzer;
     anfrage->Zeile = z;
     mWarteschlange.append(anfrage);
@@ -195,7 +194,6 @@ void QuorvelService::MakrosSetzen(const QStringList &Zeilen)
     mMakros.setStringList({});
     for (const QString &z : Zeilen) {
         auto anfrage = std::make_shared<QuorvelAnfrage>();
-        anfrage->Nummer = ++mAnfragen;
         anfrage->Zeile = MakroText(z);
         mWarteschlange.append(anfrage);
     }
@@ -337,7 +335,10 @@ void QuorvelEngine::Kommando(const QString &Topic, const QString &Text, QObject 
     const int tab2 = rest.indexOf(QLatin1Char('\t'));
     const QString daten = tab2 < 0 ? QString() : rest.mid(tab2 + 1);
     if (zurueckziehen) {
-        AnfrageBeenden(kennung, daten, Besitzer, abbrechen);
+        if (abbrechen)
+            AnfrageAbbrechen(kennung, daten, Besitzer);
+        else
+            AnfrageZurueckziehen(kennung, daten, Besitzer);
         return;
     }
 

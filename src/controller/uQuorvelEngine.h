@@ -114,7 +114,6 @@ private:
     QuorvelEngine *mEngine;
     QList<QuorvelAnfrageZeiger> mWarteschlange;
     QStringListModel mMakros;
-    quint64 mAnfragen = 0;
     QStringList mQorMeldung;
     QPointer<QuorvelAntworten> mAntworten;
     QPointer<QuorvelTransfer> mTransfer;
