@@ -540,6 +540,8 @@ void TProgrammEditor::AnfrageBeenden(const char *Topic)
 void TProgrammEditor::EigeneAnfrageAbbrechen()
 {
     AnfrageBeenden(TopicAbbrechen);
+    mEmpfang.clear();
+    mDekodierenAusstehend = false;
 }
 
 void TProgrammEditor::AnfrageAbgebrochen()

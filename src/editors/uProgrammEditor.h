@@ -211,7 +211,8 @@ protected:
     bool eventFilter(QObject *Objekt, QEvent *Ereignis) override;
     void closeEvent(QCloseEvent *Ereignis) override;
 
-    // The editor's own request, queued or running, ends as an abort ends it ("Abbrechen").
+    // The editor's own request, queued or running, ends as an abort ends it ("Abbrechen"); a
+    // list of it received but not yet decoded is dropped.
     void EigeneAnfrageAbbrechen();
     // Unlocks and locks again at once; the request stays open.
     void SperreErneuern();

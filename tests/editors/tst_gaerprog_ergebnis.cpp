@@ -212,6 +212,23 @@ private slots:
         QCOMPARE(befehle.size(), 1);
     }
 
+    // "Abbrechen" between a list of its own received and decoded: the list changes nothing, and
+    // as the request has ended nothing is aborted.
+    void abbrechenVorDemDekodieren()
+    {
+        const auto vorher = gaer->Liste();
+        gaer->LesenGaer->click();
+        routen(QStringLiteral("QORGAERLISTE"), Liste(100), gaer.get());
+        QVERIFY(gaer->Cancel->isVisibleTo(gaer.get()));
+        gaer->Cancel->click();
+        QVERIFY(!gaer->Gesperrt());
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(gaer->Liste(), vorher);
+        QCOMPARE(befehle.size(), 1);
+        QVERIFY(zurueckgezogen.isEmpty());
+    }
+
     // Progress of any list transfer (here a Nivorell list) restarts a running time-out and
     // moves the gauge while the panel shows.
     void fortschrittAnderer()
