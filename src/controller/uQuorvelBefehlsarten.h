@@ -30,7 +30,9 @@ enum BefehlsMerkmal : quint8 {
     // The status poll: a failure is never tried again; of the failures in a row only the
     // second is reported. Its run leaves the service memo alone.
     Statusabfrage = 1,
-    // A transfer of the list of ten programs: an abort ends it. Its run starts without one.
+    // A transfer of the list of ten programs: its run starts with the abort flag cleared.
+    // (What ends it on an abort is the list decoders, by the list position they are given, and
+    // the failure path, which ends any command so.)
     ListeMitAbbruch = 2,
     // The wait ends before the decoder runs; the tries start anew only when it accepts.
     EndetVorDekoder = 4,

@@ -186,12 +186,68 @@ QString QuorvelService::MakroText(const QString &Zeile)
 
 void QuorvelService::MakroHinzufuegen(const QString &Zeile)
 {
+    Einreihen(Zeile, nullptr);
+}
+
+QuorvelAnfrageZeiger QuorvelService::Einreihen(const QString &Zeile, QObject *Besitzer)
+{
     const QString z = MakroText(Zeile);
-    if (mMakros.stringList().contains(z))
-        return;
+    // One window asks for a thing once while it waits; two windows make two requests.
+    for (const QuorvelAnfrageZeiger &a : std::as_const(mWarteschlange))
+        if (a->Besitzer == Besitzer && a->Zeile == z)
+            return {};
+    auto anfrage = std::make_shared<QuorvelAnfrage>();
+    anfrage->Besitzer = Besitzer;
+    anfrage->Zeile = z;
+    mWarteschlange.append(anfrage);
     const int n = mMakros.rowCount();
     mMakros.insertRows(n, 1);
     mMakros.setData(mMakros.index(n), z);
+    return anfrage;
+}
+
+QuorvelAnfrageZeiger QuorvelService::Entnehmen()
+{
+    if (mWarteschlange.isEmpty())
+        return {};
+    mMakros.removeRows(0, 1);
+    return mWarteschlange.takeFirst();
+}
+
+bool QuorvelService::Herausnehmen(const QString &Zeile, const QObject *Besitzer)
+{
+    for (qsizetype i = 0; i < mWarteschlange.size(); ++i) {
+        const QuorvelAnfrageZeiger &a = mWarteschlange.at(i);
+        if (a->Besitzer == Besitzer && a->Zeile == Zeile) {
+            mWarteschlange.removeAt(i);
+            mMakros.removeRows(int(i), 1);
+            return true;
+        }
+    }
+    return false;
+}
+
+void QuorvelService::Kuerzen(int Anzahl)
+{
+    if (mWarteschlange.size() <= Anzahl)
+        return;
+    mMakros.removeRows(Anzahl, int(mWarteschlange.size()) - Anzahl);
+    mWarteschlange.resize(Anzahl);
+}
+
+void QuorvelService::MakrosSetzen(const QStringList &Zeilen)
+{
+    mWarteschlange.clear();
+    mMakros.setStringList({});
+    for (const QString &z : Zeilen) {
+        auto anfrage = std::make_shared<QuorvelAnfrage>();
+        anfrage->Zeile = MakroText(z);
+        mWarteschlange.append(anfrage);
+    }
+    QStringList zeilen;
+    for (const QuorvelAnfrageZeiger &a : std::as_const(mWarteschlange))
+        zeilen << a->Zeile;
+    mMakros.setStringList(zeilen);
 }
 
 void QuorvelService::FensterWarteZustand(qint32 Intervall, bool ResetVersuche, bool Warten)
@@ -227,8 +283,10 @@ void QuorvelAntwortDekoder::WarteEnde()
 
 void QuorvelAntwortDekoder::Ergebnis(const QString &Topic, const QString &Text)
 {
-    if (mService && mService->Engine())
-        emit mService->Engine()->ErgebnisVerteilen(0, Topic, Text);
+    if (mService && mService->Engine()) {
+        QuorvelEngine *e = mService->Engine();
+        emit e->ErgebnisVerteilen(0, Topic, Text, e->LaufenderBesitzer());
+    }
 }
 
 void QuorvelAntwortDekoder::Memo(const QString &Text)
@@ -306,16 +364,17 @@ QString QuorvelEngine::JetztText()
 
 // ---- command entry and queue --------------------------------------------------------------
 
-void QuorvelEngine::Kommando(const QString &Topic, const QString &Text)
+void QuorvelEngine::Kommando(const QString &Topic, const QString &Text, QObject *Besitzer)
 {
     const QString topic = Topic.toUpper();
-    const bool zurueckziehen = topic == QLatin1String(TopicZurueckziehen);
+    const bool abbrechen = topic == QLatin1String(TopicAbbrechen);
+    const bool zurueckziehen = abbrechen || topic == QLatin1String(TopicZurueckziehen);
     if (!zurueckziehen && topic != QLatin1String("BEFEHL"))
         return;
     const int tab = Text.indexOf(QLatin1Char('\t'));
     if (tab < 0 && !zurueckziehen) {
         ErrSchreiben(P().ModulName, QStringLiteral("KVD-Kommando, nicht interpretierbar: ") + Text);
-        BefehlEinreihen(QString(), NeuerBefehl{}, QStringLiteral("\t"));
+        BefehlEinreihen(QString(), NeuerBefehl{}, QStringLiteral("\t"), Besitzer);
         return;
     }
     const QString kennung = tab < 0 ? Text : Text.left(tab);
@@ -323,7 +382,10 @@ void QuorvelEngine::Kommando(const QString &Topic, const QString &Text)
     const int tab2 = rest.indexOf(QLatin1Char('\t'));
     const QString daten = tab2 < 0 ? QString() : rest.mid(tab2 + 1);
     if (zurueckziehen) {
-        AnfrageZurueckziehen(kennung, daten);
+        if (abbrechen)
+            AnfrageAbbrechen(kennung, daten, Besitzer);
+        else
+            AnfrageZurueckziehen(kennung, daten, Besitzer);
         return;
     }
 
@@ -336,7 +398,7 @@ void QuorvelEngine::Kommando(const QString &Topic, const QString &Text)
     }
     if (art->Hat(SetztAbbruch))
         P().Abbruch = true;
-    BefehlEinreihen(QStringLiteral("0"), *art->Befehl, QStringLiteral("\t") + daten);
+    BefehlEinreihen(QStringLiteral("0"), *art->Befehl, QStringLiteral("\t") + daten, Besitzer);
 }
 
 QString QuorvelEngine::MakroZeile(const QString &Nummernfeld, const NeuerBefehl &Befehl, const QString &TabDaten)
@@ -345,15 +407,31 @@ QString QuorvelEngine::MakroZeile(const QString &Nummernfeld, const NeuerBefehl 
 }
 
 void QuorvelEngine::BefehlEinreihen(const QString &Nummernfeld, const NeuerBefehl &Befehl,
-                                    const QString &TabDaten)
+                                    const QString &TabDaten, QObject *Besitzer)
 {
     if (mService)
-        mService->MakroHinzufuegen(MakroZeile(Nummernfeld, Befehl, TabDaten));
+        mService->Einreihen(MakroZeile(Nummernfeld, Befehl, TabDaten), Besitzer);
     if (!P().Wartet)
         TimerHerz->start();
 }
 
-void QuorvelEngine::AnfrageZurueckziehen(const QString &Kennung, const QString &Daten)
+QObject *QuorvelEngine::LaufenderBesitzer() const
+{
+    return mLaufend && mLaufendBefehl && P().AktuellerBefehl == mLaufendBefehl ? mLaufend->Besitzer.data() : nullptr;
+}
+
+void QuorvelEngine::AnfrageZurueckziehen(const QString &Kennung, const QString &Daten, const QObject *Besitzer)
+{
+    AnfrageBeenden(Kennung, Daten, Besitzer, false);
+}
+
+void QuorvelEngine::AnfrageAbbrechen(const QString &Kennung, const QString &Daten, const QObject *Besitzer)
+{
+    AnfrageBeenden(Kennung, Daten, Besitzer, true);
+}
+
+void QuorvelEngine::AnfrageBeenden(const QString &Kennung, const QString &Daten, const QObject *Besitzer,
+                                   bool Abbruch)
 {
     const QuorvelBefehlsArt *art = Kennung.isEmpty() ? nullptr : BefehlsArtNachKennung(Kennung);
     QuorvelBefehl *befehl = art && mService ? mService->Objekt(*art) : nullptr;
@@ -361,21 +439,27 @@ void QuorvelEngine::AnfrageZurueckziehen(const QString &Kennung, const QString &
         return;
     const QString zeile = MakroZeile(QStringLiteral("0"), befehl->Befehl, QStringLiteral("\t") + Daten);
 
-    QStringListModel *makros = mService->Makros();
-    // The queue holds a line once.
-    if (const int i = int(makros->stringList().indexOf(zeile)); i >= 0) {
-        makros->removeRows(i, 1);
+    // Only the window's own request; a window has one of a line in the queue.
+    if (mService->Herausnehmen(zeile, Besitzer)) {
         emit FehlerZeile(JetztText() + QStringLiteral("__") + befehl->Kennung
-                         + QStringLiteral(": Anfrage zurückgezogen, aus der Warteschlange genommen"));
+                         + (Abbruch ? QStringLiteral(": Anfrage abgebrochen, aus der Warteschlange genommen")
+                                    : QStringLiteral(": Anfrage zurückgezogen, aus der Warteschlange genommen")));
     }
 
     QuorvelBefehl *laufend = P().AktuellerBefehl;
-    if (P().Wartet && laufend && laufend->Zeile == zeile)
+    if (P().Wartet && laufend && laufend == mLaufendBefehl && mLaufend && mLaufend->Besitzer == Besitzer
+        && mLaufend->Zeile == zeile) {
         mZurueckgezogen = laufend;
+        mZurueckGrund = Abbruch ? QStringLiteral("Benutzerabbruch!")
+                                : laufend->Kennung + QStringLiteral(": Anfrage zurückgezogen, Übertragung abgebrochen");
+    }
 }
 
 void QuorvelEngine::BefehlAbbrechen(QuorvelBefehl *Cmd, const QString &Grund)
 {
+    // The window that ended its request itself knows it: it is told of another's abort only.
+    QObject *besitzer = mLaufend && mLaufendBefehl == Cmd && Cmd != mZurueckgezogen ? mLaufend->Besitzer.data()
+                                                                                     : nullptr;
     // Neither the abort nor the withdrawal reaches the next command.
     P().Abbruch = false;
     mZurueckgezogen = nullptr;
@@ -385,18 +469,19 @@ void QuorvelEngine::BefehlAbbrechen(QuorvelBefehl *Cmd, const QString &Grund)
     if (QuorvelBefehl *keiner = mService ? mService->Objekt(Q_None) : nullptr)
         P().AktuellerBefehl = keiner;
     emit FehlerZeile(JetztText() + QStringLiteral("__") + Grund);
-    emit BefehlAbgebrochen(Cmd->Kennung);
+    emit BefehlAbgebrochen(Cmd->Kennung, besitzer);
 }
 
 void QuorvelEngine::NaechsterBefehl()
 {
     if (!mService)
         return;
-    QStringListModel *makros = mService->Makros();
-    if (makros->rowCount() == 0)
+    const QuorvelAnfrageZeiger anfrage = mService->Entnehmen();
+    if (!anfrage)
         return;
-    const QString zeile = makros->data(makros->index(0)).toString();
-    makros->removeRows(0, 1);
+    mLaufend = anfrage;
+    mLaufendBefehl = nullptr;
+    const QString zeile = anfrage->Zeile;
     if (zeile.isEmpty())
         return;
 
@@ -417,6 +502,7 @@ void QuorvelEngine::NaechsterBefehl()
             // An abort asked for before this command began is not meant for it.
             P().Abbruch = false;
             mZurueckgezogen = nullptr;
+            mLaufendBefehl = befehl;
             befehl->Ausfuehren(0, daten);
         }
     }
@@ -707,7 +793,7 @@ bool QuorvelEngine::AntwortPruefen(const QString &Zeile)
     TimeOut1->stop();
     // A withdrawn command ends with the answer to its last frame, whatever it says.
     if (aktuell == mZurueckgezogen) {
-        BefehlAbbrechen(aktuell, aktuell->Kennung + QStringLiteral(": Anfrage zurückgezogen, Übertragung abgebrochen"));
+        BefehlAbbrechen(aktuell, mZurueckGrund);
         return false;
     }
     if (gueltig) {
@@ -817,11 +903,14 @@ void QuorvelEngine::BefehlFehlgeschlagen(QuorvelBefehl *Cmd, const QString &Fehl
         return;
     Cmd->Versuche = quint8(Cmd->Versuche + 1);
 
-    if (P().Abbruch) {
+    const bool status = Cmd->Art && Cmd->Art->Hat(Statusabfrage);
+    // The abort is meant for a transfer: a status poll that fails meanwhile fails as it always
+    // does.
+    if (P().Abbruch && !status) {
         BefehlAbbrechen(Cmd, QStringLiteral("Benutzerabbruch!"));
         return;
     }
-    if (Cmd->Art && Cmd->Art->Hat(Statusabfrage)) {
+    if (status) {
         SetWarteZustand(0, false, false);
         if (Cmd->Versuche == 2) {
             const QString jetzt = JetztText();
@@ -844,6 +933,7 @@ void QuorvelEngine::BefehlFehlgeschlagen(QuorvelBefehl *Cmd, const QString &Fehl
 
 void QuorvelEngine::BefehlAufgeben(QuorvelBefehl *Cmd, const QString &Fehler)
 {
+    QObject *besitzer = mLaufend && mLaufendBefehl == Cmd ? mLaufend->Besitzer.data() : nullptr;
     SetWarteZustand(0, false, false);
     ErrSchreiben(P().ModulName, QStringLiteral("0") + QStringLiteral(": Befehl 3* fehlgeschlagen ") + Cmd->Name);
     Cmd->Versuche = 0;
@@ -857,10 +947,10 @@ void QuorvelEngine::BefehlAufgeben(QuorvelBefehl *Cmd, const QString &Fehler)
     const QString topic = QString::fromLatin1(fehlerTopic);
     // Without a result topic of its own the failure says what went wrong.
     if (!art || !art->TopicErgebnis) {
-        emit ErgebnisVerteilen(0, topic, Fehler);
+        emit ErgebnisVerteilen(0, topic, Fehler, besitzer);
         return;
     }
-    emit ErgebnisVerteilen(0, topic, QStringLiteral("SendNAK"));
+    emit ErgebnisVerteilen(0, topic, QStringLiteral("SendNAK"), besitzer);
     if (mService && art->FehlerMemo)
         mService->MeldungMemoZeile(QString::fromLatin1(art->FehlerMemo));
 }

@@ -4,6 +4,7 @@
 // QuorvelEngine holds the main window's side, QuorvelService the service window's side.
 // Neither needs a widget; the windows show what the signals tell.
 
+#include "controller/uQuorvelAnfrage.h"
 #include "controller/uQuorvelKonstanten.h"
 
 #include <QElapsedTimer>
@@ -24,9 +25,10 @@ class QuorvelPort;
 class QuorvelTransfer;
 struct QuorvelBefehlsArt;
 
-// Topic of the command entry that withdraws a request: the text is the request's own
-// ("keyword TAB 00 TAB data").
+// Topics of the command entry that withdraw a request, or abort it for the window that asked:
+// the text is the request's own ("keyword TAB 00 TAB data"), the window the one that asked.
 inline constexpr char TopicZurueckziehen[] = "ZURUECKZIEHEN";
+inline constexpr char TopicAbbrechen[] = "ABBRECHEN";
 
 // Decoder entry points; an empty entry accepts the reply and ends the command. The service side
 // fills them with the decoders of QuorvelAntworten and QuorvelTransfer when it is made.
@@ -64,12 +66,27 @@ public:
     // The object of a kind of command, or nullptr.
     QuorvelBefehl *Objekt(const QuorvelBefehlsArt &Art) const;
 
-    // Appends a queue line unless an equal one is queued.
+    // The queue: the requests that wait, oldest first; Makros shows their lines.
+    // Appends a request of nobody's with this line, unless one of nobody's with an equal line
+    // waits.
     void MakroHinzufuegen(const QString &Zeile);
+    // Appends a request of Besitzer, unless one of the same window with an equal line waits;
+    // null when none was appended.
+    QuorvelAnfrageZeiger Einreihen(const QString &Zeile, QObject *Besitzer);
+    // Takes the oldest request out; null when none waits.
+    QuorvelAnfrageZeiger Entnehmen();
+    // Takes Besitzer's waiting request of this line out; false when there is none.
+    bool Herausnehmen(const QString &Zeile, const QObject *Besitzer);
+    // Keeps the oldest Anzahl requests; the others end without a result.
+    void Kuerzen(int Anzahl);
+    // The queue made anew of requests of nobody's, one per line.
+    void MakrosSetzen(const QStringList &Zeilen);
     // A line as the queue keeps it (at most 32766 characters).
     static QString MakroText(const QString &Zeile);
     QStringList MakrosListe() const { return mMakros.stringList(); }
-    QStringListModel *Makros() { return &mMakros; }
+    int MakrosAnzahl() const { return int(mWarteschlange.size()); }
+    // The lines for a view; the queue changes only through the calls above.
+    QAbstractItemModel *Makros() { return &mMakros; }
 
     void FensterWarteZustand(qint32 Intervall, bool ResetVersuche, bool Warten);
 
@@ -96,6 +113,7 @@ signals:
 
 private:
     QuorvelEngine *mEngine;
+    QList<QuorvelAnfrageZeiger> mWarteschlange;
     QStringListModel mMakros;
     QStringList mQorMeldung;
     QPointer<QuorvelAntworten> mAntworten;
@@ -130,16 +148,22 @@ public:
     // The line is known to echo (an) or not: the option follows.
     void EchoFestlegen(bool an);
 
-    // Command entry, queue, wait state. Topic "BEFEHL" queues a request, TopicZurueckziehen
-    // withdraws one. A request of a kind that cannot be started is refused with a line in the
-    // error list.
-    void Kommando(const QString &Topic, const QString &Text);
-    // Withdraws one request, its keyword and data as it was entered; other requests of the same
-    // keyword stay. Queued, it is taken out (one line in the error list); running, it ends, as an
-    // abort ends it, with the reply to its last frame or that frame's time-out, and passes
-    // nothing on: no result, no failure.
-    void AnfrageZurueckziehen(const QString &Kennung, const QString &Daten);
-    void BefehlEinreihen(const QString &Nummernfeld, const NeuerBefehl &Befehl, const QString &TabDaten);
+    // Command entry, queue, wait state. Topic "BEFEHL" queues a request of the window Besitzer
+    // (null: nobody's); TopicZurueckziehen withdraws that window's request of this text,
+    // TopicAbbrechen aborts it. A request of a kind that cannot be started is refused with a line
+    // in the error list.
+    void Kommando(const QString &Topic, const QString &Text, QObject *Besitzer = nullptr);
+    // Withdraws one request of Besitzer, its keyword and data as it was entered; other requests,
+    // of the same keyword or of other windows, stay. Queued, it is taken out (one line in the
+    // error list); running, it ends, as an abort ends it, with the reply to its last frame or
+    // that frame's time-out, and passes nothing on: no result, no failure.
+    void AnfrageZurueckziehen(const QString &Kennung, const QString &Daten, const QObject *Besitzer = nullptr);
+    // The same for the window's own abort: "Benutzerabbruch!" when it was running.
+    void AnfrageAbbrechen(const QString &Kennung, const QString &Daten, const QObject *Besitzer);
+    void BefehlEinreihen(const QString &Nummernfeld, const NeuerBefehl &Befehl, const QString &TabDaten,
+                         QObject *Besitzer = nullptr);
+    // The window whose request the current command runs; null for nobody's.
+    QObject *LaufenderBesitzer() const;
     // The queue line of a request, as the queue keeps it.
     static QString MakroZeile(const QString &Nummernfeld, const NeuerBefehl &Befehl, const QString &TabDaten);
     void NaechsterBefehl();
@@ -193,9 +217,12 @@ signals:
     void EmpfangenZeile(const QString &Text);
     void FehlerZeile(const QString &Text);
     void LastErrorSetzen(const QString &Text);
-    void ErgebnisVerteilen(qint32 Nummer, const QString &Topic, const QString &Text);
+    // A result of the request of the window Besitzer (null: nobody's).
+    void ErgebnisVerteilen(qint32 Nummer, const QString &Topic, const QString &Text, QObject *Besitzer);
     // A user abort or a withdrawal ended the command of this keyword: no result follows.
-    void BefehlAbgebrochen(const QString &Kennung);
+    // Besitzer: the window whose request an abort it did not ask for ended; null when the
+    // request was nobody's, or its window withdrew or aborted it itself.
+    void BefehlAbgebrochen(const QString &Kennung, QObject *Besitzer);
     // A line equal to the frame just sent showed that the line echoes what the PC sends: the
     // engine now skips the echo as with "MitEchoRS485" ticked; the main window ticks it.
     void EchoErkannt();
@@ -233,8 +260,14 @@ private:
     QuorvelPort *mPort;
     QuorvelService *mService = nullptr;
     QuorvelBefehl *mAnfangsBefehl = nullptr;
-    // The running command, withdrawn: it ends with its next reply.
+    // The request taken last from the queue, and the command started for it (null: none).
+    QuorvelAnfrageZeiger mLaufend;
+    QuorvelBefehl *mLaufendBefehl = nullptr;
+    // The running command, withdrawn or aborted by its window: it ends with its next reply, and
+    // mZurueckGrund goes to the error list.
     QuorvelBefehl *mZurueckgezogen = nullptr;
+    QString mZurueckGrund;
+    void AnfrageBeenden(const QString &Kennung, const QString &Daten, const QObject *Besitzer, bool Abbruch);
     QString mAdresse = QStringLiteral("0600");
     bool mMitEcho = false;
     bool mEchoBekannt = false;

@@ -449,6 +449,9 @@ void TProgrammEditor::FreigabeSetzen(bool On)
             a->setEnabled(false);
         mGesperrt = true;
     } else {
+        // Unlocked before its request ended: the request goes, and nothing of it comes back.
+        if (!mSperreErneuern)
+            AnfrageBeenden(TopicZurueckziehen);
         GesperrtDarstellen(SperrGruppe, false);
         FortschrittZeigen(100);
         ProgrammSanduhr(false);
@@ -470,6 +473,14 @@ void TProgrammEditor::FreigabeSetzen(bool On)
             SlotAnzeigen(Zeile());
         }
     }
+}
+
+void TProgrammEditor::SperreErneuern()
+{
+    mSperreErneuern = true;
+    FreigabeSetzen(true);
+    FreigabeSetzen(false);
+    mSperreErneuern = false;
 }
 
 void TProgrammEditor::FortschrittZeigen(int Prozent)
@@ -507,9 +518,7 @@ void TProgrammEditor::TimeOutTimer()
 {
     TimeOut->stop();
     // Before the box: nothing of this transfer may change the editor after it.
-    if (!mLetzteAnfrage.isEmpty() && mKommando)
-        mKommando(QString::fromLatin1(TopicZurueckziehen), mLetzteAnfrage);
-    mLetzteAnfrage.clear();
+    AnfrageBeenden(TopicZurueckziehen);
     mEmpfang.clear();
     mDekodierenAusstehend = false;
     const QString caption = SpracheBox->count() > 3 ? SpracheBox->item(3)->text() : QStringLiteral("Fehler");
@@ -524,8 +533,31 @@ QString TProgrammEditor::Anfrage(const QString &Befehl, const QString &Daten)
 {
     const QString text = Befehl + QLatin1Char('\t') + QString::asprintf("%2.2d", 0) + QLatin1Char('\t') + Daten;
     if (mKommando)
-        mKommando(QStringLiteral("BEFEHL"), text);
+        mKommando(QStringLiteral("BEFEHL"), text, this);
     return text;
+}
+
+void TProgrammEditor::AnfrageBeenden(const char *Topic)
+{
+    const QString text = mLetzteAnfrage;
+    mLetzteAnfrage.clear();
+    if (!text.isEmpty() && mKommando)
+        mKommando(QString::fromLatin1(Topic), text, this);
+}
+
+void TProgrammEditor::EigeneAnfrageAbbrechen()
+{
+    AnfrageBeenden(TopicAbbrechen);
+    mEmpfang.clear();
+    mDekodierenAusstehend = false;
+}
+
+void TProgrammEditor::AnfrageAbgebrochen()
+{
+    if (!AnfrageOffen())
+        return;
+    mLetzteAnfrage.clear();
+    FreigabeSetzen(true);
 }
 
 void TProgrammEditor::LesenClick(bool Liste)

@@ -15,11 +15,13 @@
 //   - the busy lock (FreigabeSetzen) with the program-wide hourglass cursor, the progress
 //     (FortschrittZeigen, FortschrittMeldung), the time-out box;
 //   - the requests (LesenClick, SendenClick: lock and hand "keyword TAB 00 TAB data" under
-//     "BEFEHL" to the command entry the editor was made with); a program that cannot be encoded,
-//     a value too large or a text that is no value, is not sent (box "Programm n enthält
-//     ungültige Werte!", naming such a text's field), nor one without a program number
-//     ("FFFF"), nor what a file line that held no whole program shows; the time-out withdraws the
-//     request (its text under TopicZurueckziehen);
+//     "BEFEHL" to the command entry the editor was made with, the editor as the window that
+//     asks); a program that cannot be encoded, a value too large or a text that is no value, is
+//     not sent (box "Programm n enthält ungültige Werte!", naming such a text's field), nor one
+//     without a program number ("FFFF"), nor what a file line that held no whole program shows;
+//     the editor waits for one request of its own at a time: its result, failure or abort ends
+//     it (AnfrageErledigt, AnfrageAbgebrochen), and an unlock by anything else, the time-out
+//     included, withdraws it (its text under TopicZurueckziehen);
 //   - the received list: ListeEmpfangen keeps the text and queues ListeDekodieren;
 //   - copy, paste and move of slots with their name cells;
 //   - the four file handlers (LadenClick, SpeichernClick) on the program-file module.
@@ -59,8 +61,9 @@ class QPushButton;
 class QTableWidget;
 class QTimer;
 
-// The command entry that takes an editor's requests: topic ("BEFEHL") and request text.
-using TKommandoEintrag = std::function<void(const QString &Topic, const QString &Text)>;
+// The command entry that takes an editor's requests: topic ("BEFEHL", TopicZurueckziehen,
+// TopicAbbrechen), request text and the window that asks.
+using TKommandoEintrag = std::function<void(const QString &Topic, const QString &Text, QObject *Besitzer)>;
 
 class TProgrammEditor : public QMainWindow
 {
@@ -113,6 +116,8 @@ public:
     void NamenListeClick();
 
     // --- lock, progress, time-out -----------------------------------------------------------
+    // Locks or unlocks. An unlock while a request of the editor's own is open withdraws it:
+    // nothing of it changes the editor afterwards.
     void FreigabeSetzen(bool On);
     bool Gesperrt() const { return mGesperrt; }
     // Panel shown with the gauge at Prozent; 100 stops the time-out and hides the panel.
@@ -126,6 +131,12 @@ public:
     void TimeOutTimer();
 
     // --- requests and results ---------------------------------------------------------------
+    // A request of the editor's own is open: sent, and neither ended nor taken back.
+    bool AnfrageOffen() const { return !mLetzteAnfrage.isEmpty(); }
+    // Its result or failure has come: the request is no longer open.
+    void AnfrageErledigt() { mLetzteAnfrage.clear(); }
+    // An abort or a withdrawal ended the editor's own request without a result: unlocked.
+    void AnfrageAbgebrochen();
     void LesenClick(bool Liste);
     void SendenClick(bool Liste);
     // Hands "Befehl TAB 00 TAB Daten" to the command entry under "BEFEHL"; returns that text.
@@ -210,6 +221,12 @@ protected:
     bool eventFilter(QObject *Objekt, QEvent *Ereignis) override;
     void closeEvent(QCloseEvent *Ereignis) override;
 
+    // The editor's own request, queued or running, ends as an abort ends it ("Abbrechen"); a
+    // list of it received but not yet decoded is dropped.
+    void EigeneAnfrageAbbrechen();
+    // Unlocks and locks again at once; the request stays open.
+    void SperreErneuern();
+
     // A value typed or changed by the operator in the value editors.
     void WertGeaendert()
     {
@@ -241,7 +258,11 @@ private:
     bool mEigeneSanduhr = false;
     QString mEmpfang;
     bool mDekodierenAusstehend = false;
-    QString mLetzteAnfrage;    // the text of the last read or write sent
+    // Hands the open request to the command entry under Topic and forgets it.
+    void AnfrageBeenden(const char *Topic);
+
+    QString mLetzteAnfrage;    // the text of the open request; empty when none is open
+    bool mSperreErneuern = false;
     bool mLeseLeere = false;   // a read emptied the value editors and has brought nothing yet
     QString mAblageName;
     qint32 mFortschritt = -1;

@@ -336,8 +336,9 @@ void TwQuorvelGaerProg::AblageEinfuegen(int r)
 
 void TwQuorvelGaerProg::AbbrechenClick()
 {
+    // Its own request ends, queued or running; another window's transfer goes on.
+    EigeneAnfrageAbbrechen();
     FreigabeSetzen(true);
-    Anfrage(Q_RSCancel.Befehl, QString());
 }
 
 void TwQuorvelGaerProg::ProgrammEmpfangen(const QString &Text)

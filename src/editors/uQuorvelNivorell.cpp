@@ -536,8 +536,7 @@ void TwQuorvelNivorell::AbbrechenClick()
 {
     // Nothing goes to the controller: the panel goes, the editor stays locked and waits a
     // fresh period for the result or the time-out.
-    FreigabeSetzen(true);
-    FreigabeSetzen(false);
+    SperreErneuern();
 }
 
 // ---- graph ---------------------------------------------------------------------------------

@@ -72,7 +72,7 @@ void TwMiniQuorvel::FortschrittVerteilen(const QString &Text)
     }
 }
 
-void TwMiniQuorvel::ErgebnisVerteilen(qint32 Nummer, const QString &Topic, const QString &Text)
+void TwMiniQuorvel::ErgebnisVerteilen(qint32 Nummer, const QString &Topic, const QString &Text, QObject *Besitzer)
 {
     emit Ergebnis(Nummer, Topic, Text);
 
@@ -81,8 +81,22 @@ void TwMiniQuorvel::ErgebnisVerteilen(qint32 Nummer, const QString &Topic, const
     const bool nak = text == QLatin1String("SENDNAK");
     const bool ack = text == QLatin1String("SENDACK");
     const bool daten = !nak && !ack && !Text.isEmpty();
-    TwQuorvelGaerProg *gaer = P().wQuorvelGaerProg;
-    TwQuorvelNivorell *nivo = P().wQuorvelNivorell;
+    // An editor that waits for its own request is left to that request's end.
+    const auto empfaenger = [Besitzer, nak, ack, daten](auto *Editor) -> decltype(Editor) {
+        if (!Editor || !(nak || ack || daten))
+            return nullptr;
+        if (!Besitzer || Besitzer == Editor) {
+            Editor->AnfrageErledigt();
+            return Editor;
+        }
+        return Editor->AnfrageOffen() ? nullptr : Editor;
+    };
+    TwQuorvelGaerProg *gaer = nullptr;
+    TwQuorvelNivorell *nivo = nullptr;
+    if (topic == QLatin1String(TopicGaerProg) || topic == QLatin1String(TopicGaerListe))
+        gaer = empfaenger(P().wQuorvelGaerProg);
+    else if (topic == QLatin1String(TopicNivorell) || topic == QLatin1String(TopicNivoListe))
+        nivo = empfaenger(P().wQuorvelNivorell);
     const auto gaerFrei = [gaer] {
         if (gaer)
             gaer->Freigeben(true);
@@ -91,6 +105,9 @@ void TwMiniQuorvel::ErgebnisVerteilen(qint32 Nummer, const QString &Topic, const
         if (nivo)
             nivo->Bereit(true);
     };
+    // This window waits for a weekly-program request of its own: another window's weekly or
+    // clock outcome shows its box and leaves the lock and the grid to that request.
+    const bool hier = !Besitzer || Besitzer == this || !mWochAnfrageOffen;
 
     if (topic == QLatin1String(TopicUhr)) {
         DatumNormalfarbe();
@@ -98,10 +115,12 @@ void TwMiniQuorvel::ErgebnisVerteilen(qint32 Nummer, const QString &Topic, const
             CheckTimer->stop();
         if (nak) {
             ShowErr(Fehler, Zeilen({u"Übertragung der Uhrzeit", u"fehlgeschlagen!!"}), 0);
-            BedienungFreigeben(true);
+            if (hier)
+                BedienungFreigeben(true);
         } else if (ack) {
             ShowText(QStringLiteral("Uhrzeit stellen"), QStringLiteral("Uhr wurde gestellt.!"), 0);
-            BedienungFreigeben(true);
+            if (hier)
+                BedienungFreigeben(true);
         }
     } else if (topic == QLatin1String(TopicGaerProg)) {
         if (nak) {
@@ -148,12 +167,14 @@ void TwMiniQuorvel::ErgebnisVerteilen(qint32 Nummer, const QString &Topic, const
         if (CheckTimer)
             CheckTimer->stop();
         if (nak) {
-            BedienungFreigeben(true);
+            if (hier)
+                BedienungFreigeben(true);
             ShowErr(Fehler, Zeilen({u"Übertragung der Wochenprogramme", u"fehlgeschlagen!!"}), 0);
         } else if (ack) {
-            BedienungFreigeben(true);
+            if (hier)
+                BedienungFreigeben(true);
             ShowText(Meldung, Zeilen({u"", u"Wochenprogramme", u"erfolgreich übertragen!"}), 0);
-        } else if (daten) {
+        } else if (daten && hier) {
             WochPrgEmpfangen(Text);
         }
     } else if (topic == QLatin1String(TopicMeldung)) {
@@ -168,8 +189,15 @@ void TwMiniQuorvel::QuorvelFehlerMelden(const QString &Text)
     ErgebnisVerteilen(0, QString::fromLatin1(TopicQuorvelFehler), Text);
 }
 
-void TwMiniQuorvel::BefehlAbgebrochen(const QString &Kennung)
+void TwMiniQuorvel::BefehlAbgebrochen(const QString &Kennung, QObject *Besitzer)
 {
+    if (Besitzer) {
+        if (auto *editor = qobject_cast<TProgrammEditor *>(Besitzer))
+            editor->AnfrageAbgebrochen();
+        else if (Besitzer == this && mGesperrt)
+            BedienungFreigeben(true);
+        return;
+    }
     // The weekly program and the clock lock the window until their result.
     const auto ergebnisHier = [](const QuorvelBefehlsArt *Art, bool MitUhr) {
         return Art && Art->TopicErgebnis

@@ -842,9 +842,9 @@ void TwMiniQuorvel::OpenNivorellClick()
 
 // ---- engine entry -----------------------------------------------------------------------
 
-void TwMiniQuorvel::Kommando(const QString &Topic, const QString &Text)
+void TwMiniQuorvel::Kommando(const QString &Topic, const QString &Text, QObject *Besitzer)
 {
-    mEngine->Kommando(Topic, Text);
+    mEngine->Kommando(Topic, Text, Besitzer);
 }
 
 // ---- traffic lists ----------------------------------------------------------------------
@@ -963,6 +963,9 @@ void TwMiniQuorvel::UhrTimerTimer()
 void TwMiniQuorvel::BedienungFreigeben(bool On)
 {
     mGesperrt = !On;
+    // Unlocked, the window waits for no request of its own.
+    if (On)
+        mWochAnfrageOffen = false;
     for (QGroupBox *g : {WochenProgramme, Status, Uhrzeit})
         GesperrtDarstellen(g, !On);
     CheckTimer->stop();

@@ -44,12 +44,12 @@ public:
     ComPort *Port() const { return mComPort; }
     TwQuorvel *BefehlsFenster() const { return mServiceFenster; }
 
-    // The command entry of every window.
-    void Kommando(const QString &Topic, const QString &Text);
+    // The command entry of every window; Besitzer is the window that asks (null: nobody's).
+    void Kommando(const QString &Topic, const QString &Text, QObject *Besitzer = nullptr);
     // Kommando as a function, for the windows made to hand their requests to it.
-    std::function<void(const QString &Topic, const QString &Text)> KommandoEintrag()
+    std::function<void(const QString &Topic, const QString &Text, QObject *Besitzer)> KommandoEintrag()
     {
-        return [this](const QString &Topic, const QString &Text) { Kommando(Topic, Text); };
+        return [this](const QString &Topic, const QString &Text, QObject *Besitzer) { Kommando(Topic, Text, Besitzer); };
     }
 
     // Traffic lists.
@@ -58,7 +58,12 @@ public:
     void FehlerZeile(const QString &Text);
 
     // The result router: every result of the engine arrives here and leaves as Ergebnis.
-    void ErgebnisVerteilen(qint32 Nummer, const QString &Topic, const QString &Text);
+    // Besitzer is the window whose request brought it. An editor takes a result of its own
+    // request, or of nobody's, as its own; a result of another window's request reaches it as
+    // its own only while it waits for no request of its own. So does this window with its
+    // weekly-program requests: while one waits, another window's weekly-program or clock
+    // outcome shows its box and leaves the lock and the grid alone. Null: by topic alone.
+    void ErgebnisVerteilen(qint32 Nummer, const QString &Topic, const QString &Text, QObject *Besitzer = nullptr);
 
     // Creation steps after the components exist.
     void FormCreate();
@@ -253,10 +258,11 @@ public:
 
     // Result router.
     void QuorvelFehlerMelden(const QString &Text);
-    // A user abort ended a command without a result. An aborted weekly-program or clock
-    // transfer unlocks the locked window as its result would, unless a weekly-program request
-    // is still queued: its result unlocks.
-    void BefehlAbgebrochen(const QString &Kennung);
+    // A user abort or a withdrawal ended a command without a result. The window that asked
+    // is unlocked as its result would unlock it: this window for its weekly-program or clock
+    // transfer, an editor for its own request. Of nobody's request: an aborted weekly-program
+    // or clock transfer unlocks this window unless a weekly-program request is still queued.
+    void BefehlAbgebrochen(const QString &Kennung, QObject *Besitzer = nullptr);
     // <<<
 
 signals:
@@ -285,6 +291,7 @@ private:
     bool mGeschlossen = false;    // the close went through; later requests find nothing to do
     bool mSystemEnde = false;     // ended by the system: no box waits for an answer
     bool mGesperrt = false;       // BedienungFreigeben(false) locked the controls
+    bool mWochAnfrageOffen = false;   // a weekly-program request of this window has not ended
     QString mGueltigeAdresse;     // the address before the field was edited; Esc brings it back
 
     // >>> private: weekly program, its file, clock setting, result router

@@ -423,13 +423,14 @@ bool TwMiniQuorvel::HinweisZeigen(QObject *Control, QString &HintText)
 void TwMiniQuorvel::WochPrgAnfrage(const QString &Befehl, const QString &Daten)
 {
     Kommando(QStringLiteral("BEFEHL"),
-             Befehl + QLatin1Char('\t') + QString::asprintf("%2.2d", 0) + QLatin1Char('\t') + Daten);
+             Befehl + QLatin1Char('\t') + QString::asprintf("%2.2d", 0) + QLatin1Char('\t') + Daten, this);
 }
 
 void TwMiniQuorvel::LesenWoPrgClick()
 {
     WochPrgGitterLeeren();
     BedienungFreigeben(false);
+    mWochAnfrageOffen = true;
     WochPrgAnfrage(Q_WochPrgRd.Befehl, QString());
 }
 
@@ -443,6 +444,7 @@ void TwMiniQuorvel::SendenWoPrgClick()
         return;
     }
     BedienungFreigeben(false);
+    mWochAnfrageOffen = true;
     WochPrgAnfrage(Q_WochPrgWr.Befehl, text);
 }
 

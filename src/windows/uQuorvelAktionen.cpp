@@ -115,12 +115,12 @@ void TwQuorvel::Anfrage(const NeuerBefehl &Befehl, const QString &Daten)
                        + QString::asprintf("%2.2d", int(mService ? mService->Nummer : 0)) + QLatin1Char('\t')
                        + Daten;
     if (ProgrammVorhanden() && P().wMiniQuorvel) {
-        P().wMiniQuorvel->Kommando(QStringLiteral("BEFEHL"), text);
+        P().wMiniQuorvel->Kommando(QStringLiteral("BEFEHL"), text, this);
         return;
     }
     // Without a main window the engine's command entry takes the request.
     if (QuorvelEngine *e = mService ? mService->Engine() : nullptr)
-        e->Kommando(QStringLiteral("BEFEHL"), text);
+        e->Kommando(QStringLiteral("BEFEHL"), text, this);
 }
 
 // ---- requests ---------------------------------------------------------------------------

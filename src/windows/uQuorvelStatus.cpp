@@ -46,12 +46,11 @@ void TwQuorvel::StatusTimerTimer()
     }
     StatusTimer->setInterval(P().StatusPollMs);
 
-    QStringListModel *makros = mService->Makros();
-    if (makros->rowCount() > 200)
-        makros->removeRows(25, makros->rowCount() - 25);
+    if (mService->MakrosAnzahl() > 200)
+        mService->Kuerzen(25);
 
     const QString zeile = QString::number(mService->Nummer) + QLatin1Char('\t') + Q_Status.Name;
-    if (!makros->stringList().contains(zeile))
+    if (!mService->MakrosListe().contains(zeile))
         MakroHinzufuegen(zeile);
     StatusTimer->start();
 }

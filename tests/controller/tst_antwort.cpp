@@ -578,7 +578,7 @@ private slots:
     {
         QTest::addColumn<QString>("anfrage");
         QTest::newRow("list read") << "NVSave\t00\t";
-        QTest::newRow("status request") << "PST\t00\t";
+        QTest::newRow("single read") << "GPR\t00\t3";
         QTest::newRow("weekly read") << "WPR\t00\t";
     }
     void abbruch()
@@ -599,6 +599,45 @@ private slots:
         QCOMPARE(P().AktuellerBefehl, u->objekt(Q_None));
         QCOMPARE(b->Versuche, quint8(0));   // its next run has all its tries
         QVERIFY(u->engine->TimerHerz->isActive());
+    }
+
+    // An abort asked for while a status poll runs is no abort of the poll: its failures stay
+    // the poll's, the second in a row reported, and none says "Benutzerabbruch!". A transfer
+    // that starts afterwards is not aborted either.
+    void abbruchWaehrendStatusabfrage_data()
+    {
+        QTest::addColumn<QByteArray>("antwort");
+        QTest::newRow("garbage") << QByteArray("x\r");
+        QTest::newRow("frame time-out") << QByteArray();
+    }
+    void abbruchWaehrendStatusabfrage()
+    {
+        QFETCH(QByteArray, antwort);
+        QuorvelBefehl *status = u->objekt(Q_Status);
+        for (int runde = 1; runde <= 2; ++runde) {
+            u->anfordern(QStringLiteral("PST\t00\t"));
+            QCOMPARE(P().AktuellerBefehl, status);
+            u->engine->Kommando(QStringLiteral("BEFEHL"), QStringLiteral("RSCancel\t00\t"));
+            if (antwort.isEmpty())
+                u->engine->TimeOut2Timer();
+            else
+                u->port.liefern(antwort);
+            QVERIFY(!P().Wartet);
+            QCOMPARE(status->Versuche, quint8(runde));
+            QCOMPARE(u->fehler.size(), runde - 1);
+            QCOMPARE(u->lastError.size(), runde - 1);
+            u->service()->MakrosSetzen({});
+        }
+        QVERIFY(u->fehler[0].contains(QStringLiteral("Q_Status")));
+        QVERIFY(!u->fehler[0].contains(QStringLiteral("Benutzerabbruch!")));
+        QVERIFY(u->ergebnisse.isEmpty());
+        QVERIFY(u->errLog().isEmpty());
+
+        u->anfordern(QStringLiteral("WPR\t00\t"));
+        u->port.liefern(Antwort(QStringLiteral("0600"), QStringLiteral("0001000200030004")));
+        QVERIFY(P().Wartet);
+        QCOMPARE(u->port.frames.size(), 4);
+        QCOMPARE(u->fehler.size(), 1);
     }
 
     // An aborted command run again has all its tries: the failure the abort ended counts not.

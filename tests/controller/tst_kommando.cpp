@@ -2,6 +2,7 @@
 
 #include "engine_umgebung.h"
 
+#include <QSignalSpy>
 #include <QtTest>
 
 class TestKommando : public QObject
@@ -103,6 +104,108 @@ private slots:
         QVERIFY(!u->engine->TimerHerz->isActive());
         u->service()->MakroHinzufuegen(QStringLiteral("0\tq_nivorellrd\t1"));
         QCOMPARE(u->makros().size(), 3);
+    }
+
+    // A request belongs to the window that asked. Equal requests of one window are queued
+    // once, of two windows twice; a window's withdrawal or abort takes out its own only.
+    void gleicheAnfrageZweierFenster_data()
+    {
+        QTest::addColumn<int>("zweiter");     // who asks second: 0 nobody, 1 the first window, 2 another
+        QTest::addColumn<QString>("topic");   // how the first window ends its request
+        QTest::addColumn<int>("danach");      // lines left
+        QTest::newRow("one window twice, withdrawn") << 1 << TopicZurueckziehen << 0;
+        QTest::newRow("two windows, one withdraws") << 2 << TopicZurueckziehen << 1;
+        QTest::newRow("two windows, one aborts") << 2 << TopicAbbrechen << 1;
+        QTest::newRow("a window and nobody, the window withdraws") << 0 << TopicZurueckziehen << 1;
+    }
+    void gleicheAnfrageZweierFenster()
+    {
+        QFETCH(int, zweiter);
+        QFETCH(QString, topic);
+        QFETCH(int, danach);
+        QObject a, b;
+        QObject *besitzer[] = {nullptr, &a, &b};
+        const QString text = QStringLiteral("GPR\t00\t5");
+        const QString zeile = QStringLiteral("0\tQ_GaerProgRd\t5");
+        u->anfordern(QStringLiteral("WPR\t00\t"));
+        u->engine->Kommando(QStringLiteral("BEFEHL"), text, &a);
+        u->engine->Kommando(QStringLiteral("BEFEHL"), text, besitzer[zweiter]);
+        QCOMPARE(u->makros(), zweiter == 1 ? QStringList{zeile} : (QStringList{zeile, zeile}));
+        // Another window's end, or nobody's, leaves the first window's request alone.
+        u->engine->Kommando(topic, text, zweiter == 2 ? nullptr : &b);
+        QCOMPARE(u->makros().size(), zweiter == 1 ? 1 : 2);
+        QVERIFY(u->fehler.isEmpty());
+
+        u->engine->Kommando(topic, text, &a);
+        QCOMPARE(u->makros(), QStringList(danach, zeile));
+        QCOMPARE(u->fehler.size(), 1);
+        QVERIFY(u->fehler[0].endsWith(topic == QLatin1String(TopicAbbrechen)
+                                          ? QStringLiteral("GPR: Anfrage abgebrochen, aus der Warteschlange genommen")
+                                          : QStringLiteral("GPR: Anfrage zurückgezogen, aus der Warteschlange genommen")));
+        // What is left runs as the window that asked it.
+        QSignalSpy ergebnisse(u->engine.get(), &QuorvelEngine::ErgebnisVerteilen);
+        u->engine->TimeOut2Timer();
+        u->engine->TimeOut2Timer();
+        u->engine->TimeOut2Timer();
+        u->engine->TimerHerzTimer();
+        if (danach == 0) {
+            QVERIFY(!P().Wartet);
+            return;
+        }
+        QCOMPARE(P().AktuellerBefehl, u->objekt(Q_GaerProgRd));
+        for (int i = 0; i < 3; ++i)
+            u->engine->TimeOut2Timer();
+        QCOMPARE(ergebnisse.size(), 2);
+        QCOMPARE(ergebnisse.at(1).at(1).toString(), QStringLiteral("QORGAERPROG"));
+        QCOMPARE(ergebnisse.at(1).at(3).value<QObject *>(), besitzer[zweiter]);
+    }
+
+    // The running request of one window: only its own withdrawal or abort ends it, at its
+    // next reply or time-out, without telling it again; "DoCancelRecord" ends it whoever asked,
+    // and tells the window that asked. Another window's end of the same text changes nothing.
+    void laufendeAnfrageBeenden_data()
+    {
+        QTest::addColumn<QString>("topic");
+        QTest::addColumn<bool>("eigenes");    // the window that asked ends it (else another)
+        QTest::addColumn<QString>("zeile");   // the line in the error list; empty: the try fails as usual
+        QTest::addColumn<bool>("gemeldet");   // BefehlAbgebrochen names the window
+        const QString zurueck = QStringLiteral("GPR: Anfrage zurückgezogen, Übertragung abgebrochen");
+        QTest::newRow("withdrawn by its window") << TopicZurueckziehen << true << zurueck << false;
+        QTest::newRow("aborted by its window") << TopicAbbrechen << true << "Benutzerabbruch!" << false;
+        QTest::newRow("withdrawn by another window") << TopicZurueckziehen << false << QString() << false;
+        QTest::newRow("aborted by another window") << TopicAbbrechen << false << QString() << false;
+        QTest::newRow("DoCancelRecord") << "BEFEHL" << false << "Benutzerabbruch!" << true;
+    }
+    void laufendeAnfrageBeenden()
+    {
+        QFETCH(QString, topic);
+        QFETCH(bool, eigenes);
+        QFETCH(QString, zeile);
+        QFETCH(bool, gemeldet);
+        QObject a, b;
+        const QString text = QStringLiteral("GPR\t00\t5");
+        u->engine->Kommando(QStringLiteral("BEFEHL"), text, &a);
+        u->engine->TimerHerzTimer();
+        QCOMPARE(P().AktuellerBefehl, u->objekt(Q_GaerProgRd));
+        QSignalSpy abgebrochen(u->engine.get(), &QuorvelEngine::BefehlAbgebrochen);
+        if (topic == QLatin1String("BEFEHL"))
+            u->engine->Kommando(topic, QStringLiteral("RSCancel\t00\t"), &b);
+        else
+            u->engine->Kommando(topic, text, eigenes ? &a : &b);
+        QVERIFY(P().Wartet);
+        u->engine->TimeOut2Timer();
+        QCOMPARE(u->fehler.size(), 1);
+        if (zeile.isEmpty()) {
+            QVERIFY(u->fehler[0].endsWith(QStringLiteral("0\tQ_GaerProgRd\t5:TIMEOUT")));
+            QVERIFY(P().Wartet);
+            QCOMPARE(abgebrochen.size(), 0);
+            return;
+        }
+        QVERIFY2(u->fehler[0].endsWith(QStringLiteral("__") + zeile), qPrintable(u->fehler[0]));
+        QVERIFY(!P().Wartet);
+        QCOMPARE(abgebrochen.size(), 1);
+        QCOMPARE(abgebrochen.first().at(0).toString(), QStringLiteral("GPR"));
+        QCOMPARE(abgebrochen.first().at(1).value<QObject *>(), gemeldet ? &a : nullptr);
     }
 
     void langeZeileGekuerzt()

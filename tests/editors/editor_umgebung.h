@@ -55,6 +55,8 @@ struct EditorUmgebung
     std::unique_ptr<Fenster> fenster;
     QStringList befehle;                 // request texts handed to the command entry
     QStringList zurueckgezogen;          // texts of the requests withdrawn there
+    QStringList abgebrochen;             // texts of the requests aborted there
+    QStringList fremd;                   // texts handed on with another window as the one asking
     QList<TDateiDialog> dialoge;         // dialogs opened
     QString dialogAntwort;               // the path the next dialog returns (empty: cancelled)
     QStringList dateiFehler;             // texts of the file failure boxes
@@ -64,11 +66,15 @@ struct EditorUmgebung
         programm = std::make_unique<Programm>();
         PfadeInitialisieren(dir.path() + QStringLiteral("/prog/"));
         DateiFehlerBox = [this](QWidget *, const QString &, const QString &Text) { dateiFehler << Text; };
-        fenster = std::make_unique<Fenster>([this](const QString &Topic, const QString &Text) {
+        fenster = std::make_unique<Fenster>([this](const QString &Topic, const QString &Text, QObject *Besitzer) {
+            if (Besitzer != fenster.get())
+                fremd << Text;
             if (Topic == QLatin1String("BEFEHL"))
                 befehle << Text;
             else if (Topic == QLatin1String(TopicZurueckziehen))
                 zurueckgezogen << Text;
+            else if (Topic == QLatin1String(TopicAbbrechen))
+                abgebrochen << Text;
         });
         fenster->Dateidialog = [this](const TDateiDialog &d) {
             dialoge << d;

@@ -661,10 +661,16 @@ private slots:
         QVERIFY(f->FortschrittPanel->isHidden());
         QCOMPARE(f->Gauge1->value(), 40);
 
+        // "Abbrechen" aborts the editor's own request, the very one sent, and no other.
+        const QString gesendet = u->befehle.last();
         u->befehle.clear();
         f->FortschrittZeigen(60);
         f->Cancel->click();
-        QCOMPARE(u->befehle, QStringList{"RSCancel\t00\t"});
+        QVERIFY(u->befehle.isEmpty());
+        QCOMPARE(u->abgebrochen, QStringList{gesendet});
+        QVERIFY(u->zurueckgezogen.isEmpty());
+        QVERIFY(u->fremd.isEmpty());
+        QVERIFY(!f->AnfrageOffen());
         pruefeFrei(true);
         QVERIFY(f->FortschrittPanel->isHidden());
     }

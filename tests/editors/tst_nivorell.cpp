@@ -70,7 +70,7 @@ class TestNivorell : public QObject
         P().ServiceModus = Service;
         P().BackprogrammeQuorvel = ordner.path();
         f = std::make_unique<TwQuorvelNivorell>(
-            [this](const QString &Topic, const QString &Text) { gesendet << Topic + QLatin1Char('|') + Text; });
+            [this](const QString &Topic, const QString &Text, QObject *) { gesendet << Topic + QLatin1Char('|') + Text; });
         f->Dateidialog = [this](const TDateiDialog &d) {
             dialoge << d;
             return dialogPfad;

@@ -104,7 +104,7 @@ private slots:
         TwMiniQuorvel::ModaleBox = nullptr; // the real boxes
         DateiFehlerBox = nullptr;
         f = u->erzeugen();
-        const auto nirgends = [](const QString &, const QString &) {};
+        const auto nirgends = [](const QString &, const QString &, QObject *) {};
         gaer = std::make_unique<TwQuorvelGaerProg>(nirgends);
         nivorell = std::make_unique<TwQuorvelNivorell>(nirgends);
         f->show();

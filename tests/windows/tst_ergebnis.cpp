@@ -388,6 +388,48 @@ private slots:
         QCOMPARE(schreiber->boxen.first().zeilen.first(), QStringLiteral("0\tQ_FirmWare\t:TIMEOUT"));
     }
 
+    // While the window waits for its own weekly read, another window's weekly-program or clock
+    // outcome shows its box and leaves the lock, the watchdog and the grid alone; the window's
+    // own result then unlocks it.
+    void fremdesErgebnisWaehrendEigenerAnfrage_data()
+    {
+        QTest::addColumn<QString>("topic");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("caption");   // of the box; empty: none
+        QTest::newRow("weekly program read") << "QORWOCHPROG" << Woche() << "";
+        QTest::newRow("weekly program failed") << "QORWOCHPROG" << "SendNAK" << "FEHLER";
+        QTest::newRow("weekly program sent") << "QORWOCHPROG" << "SendACK" << "Meldung";
+        QTest::newRow("clock set") << "QUORVELTIME" << "SendACK" << "Uhrzeit stellen";
+        QTest::newRow("clock failed") << "QUORVELTIME" << "SendNAK" << "FEHLER";
+    }
+    void fremdesErgebnisWaehrendEigenerAnfrage()
+    {
+        QFETCH(QString, topic);
+        QFETCH(QString, text);
+        QFETCH(QString, caption);
+        QObject dienst;   // the window that asked
+        fenster->LesenWoPrgClick();
+        const QString leer = WochPrgZuHex(fenster->WochPrgAusGitter());
+        fenster->ErgebnisVerteilen(0, topic, text, &dienst);
+        QCOMPARE(schreiber->boxen.size(), caption.isEmpty() ? 0 : 1);
+        if (!caption.isEmpty())
+            QCOMPARE(schreiber->boxen.first().caption, caption);
+        QVERIFY(!fenster->WochenProgramme->isEnabled());
+        QVERIFY(!fenster->CheckTimer->isActive());
+        QCOMPARE(WochPrgZuHex(fenster->WochPrgAusGitter()), leer);
+
+        fenster->ErgebnisVerteilen(0, QStringLiteral("QORWOCHPROG"), Woche(), fenster);
+        QVERIFY(fenster->WochenProgramme->isEnabled());
+        QVERIFY(fenster->CheckTimer->isActive());
+        fenster->NachtStarts->setCurrentCell(7, 4);
+        QCOMPARE(WochPrgZuHex(fenster->WochPrgAusGitter()), Woche());
+
+        // Unlocked, it takes another window's outcome as its own again.
+        fenster->BedienungFreigeben(false);
+        fenster->ErgebnisVerteilen(0, QStringLiteral("QORWOCHPROG"), QStringLiteral("SendACK"), &dienst);
+        QVERIFY(fenster->WochenProgramme->isEnabled());
+    }
+
     // A weekly read: locked from the click, the grid filled and unlocked by the result; a failed
     // read leaves the grid empty.
     void wochenLesenAblauf()

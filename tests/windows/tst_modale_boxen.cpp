@@ -151,7 +151,7 @@ private slots:
         P().GaerProgTimeOutMs = 50;
         f = u->erzeugen();
         // The requests go nowhere: a read ends by the editor's own time-out.
-        const auto nirgends = [](const QString &, const QString &) {};
+        const auto nirgends = [](const QString &, const QString &, QObject *) {};
         gaer = std::make_unique<TwQuorvelGaerProg>(nirgends);
         nivorell = std::make_unique<TwQuorvelNivorell>(nirgends);
         f->show();

@@ -58,7 +58,7 @@ class TestStatus : public QObject
                 z << m.mid(10);
         return z;
     }
-    void QueueLeeren() { u->service()->Makros()->setStringList({}); }
+    void QueueLeeren() { u->service()->MakrosSetzen({}); }
 
     // A fault check at the given minute after a fixed start.
     void PruefenUm(const QString &anzahl, int minute)
@@ -136,7 +136,7 @@ private slots:
         QStringList zeilen;
         for (int i = 0; i < vorher; ++i)
             zeilen << QStringLiteral("0\tQ_NivorellRd\t%1").arg(i);
-        u->service()->Makros()->setStringList(zeilen);
+        u->service()->MakrosSetzen(zeilen);
         f()->StatusPollen->setChecked(pollen);
         f()->StatusTimerTimer();
         QStringList soll = zeilen.mid(0, behalten);

@@ -179,17 +179,18 @@ private slots:
         QStringList zeilen;
         for (int i = 0; i < 201; ++i)
             zeilen << QStringLiteral("0\tQ_NivorellRd\t%1").arg(i);
-        QStringListModel *makros = haupt->Engine()->Service()->Makros();
+        QuorvelService *service = haupt->Engine()->Service();
         haupt->Engine()->TimerHerz->stop();
-        makros->setStringList(zeilen);
+        service->MakrosSetzen(zeilen);
         haupt->AlleStatusPollen->setChecked(false);
         dienst()->StatusTimerTimer();
-        QCOMPARE(makros->stringList(), zeilen);
+        QCOMPARE(service->MakrosListe(), zeilen);
         haupt->AlleStatusPollen->setChecked(true);
         dienst()->StatusTimerTimer();
-        QCOMPARE(makros->rowCount(), 26);
-        QCOMPARE(makros->stringList().last(), QStringLiteral("0\tQ_Status"));
-        makros->setStringList({});
+        QCOMPARE(service->MakrosListe().size(), 26);
+        QCOMPARE(service->Makros()->rowCount(), 26);
+        QCOMPARE(service->MakrosListe().last(), QStringLiteral("0\tQ_Status"));
+        service->MakrosSetzen({});
     }
 
     // The clock write goes on after the firmware read and reports to the main window's router.

@@ -336,7 +336,7 @@ private slots:
         QTest::newRow("weekly read") << "Q_WochPrgRd" << false << true;
         QTest::newRow("weekly write") << "Q_WochPrgWr" << false << true;
         QTest::newRow("clock") << "Q_TimeWr" << false << true;
-        QTest::newRow("status request") << "Q_Status" << false << false;
+        QTest::newRow("fault read") << "Q_Stoer" << false << false;
         QTest::newRow("firmware read") << "Q_FirmWare" << false << false;
         QTest::newRow("weekly read, one more queued") << "Q_WochPrgRd" << true << false;
     }
@@ -354,7 +354,7 @@ private slots:
         fenster->LesenWoPrgClick();
         QVERIFY(!fenster->TabControl1->isEnabled());
         if (!nochInSchlange)
-            engine->Service()->Makros()->setStringList({});
+            engine->Service()->MakrosSetzen({});
         QSignalSpy ergebnisse(fenster, &TwMiniQuorvel::Ergebnis);
 
         P().Abbruch = true;
