@@ -297,6 +297,9 @@ private:
     // >>> private: weekly program, its file, clock setting, result router
     // Draw rule of every cell but the current one.
     void NachtStartsNormieren();
+    // The current cell, when it is a time cell, shows now the time it shows once left: what a
+    // send or save takes is what the grid shows.
+    void AktuelleZeitZelleNormieren();
     // The file failure box, caught by ModaleBox like the window's other boxes.
     void DateiFehlerZeigen(const QString &Text);
     // Request text "keyword TAB 00 TAB data" to Kommando under BEFEHL.

@@ -351,6 +351,20 @@ void TwMiniQuorvel::NachtStartsNormieren()
             NachtStartsDrawCell(s, z);
 }
 
+void TwMiniQuorvel::AktuelleZeitZelleNormieren()
+{
+    QTableWidgetItem *item = NachtStarts ? NachtStarts->currentItem() : nullptr;
+    if (!item || item->row() < 1 || item->row() > 7 || item->column() != 4)
+        return;
+    const QString neu = ZeitNormieren(item->text());
+    if (neu == item->text())
+        return;
+    const bool vorher = mNormiertGerade;
+    mNormiertGerade = true;
+    item->setText(neu);
+    mNormiertGerade = vorher;
+}
+
 void TwMiniQuorvel::NachtStartsKeyPress(QChar &Key)
 {
     GridEnterWeiter(NachtStarts, Key);
@@ -436,6 +450,7 @@ void TwMiniQuorvel::LesenWoPrgClick()
 
 void TwMiniQuorvel::SendenWoPrgClick()
 {
+    AktuelleZeitZelleNormieren();
     const QString text = WochPrgZuHex(WochPrgAusGitter());
     if (text.isEmpty()) {
         // A value beyond four hex digits (typed into the current cell) cannot be sent.
@@ -514,6 +529,7 @@ void TwMiniQuorvel::Speichern_WoPrgClick()
     const QString pfad = DateiWaehlen(this, d, Dateidialog);
     if (pfad.isEmpty())
         return;
+    AktuelleZeitZelleNormieren();
     const QString text = WochPrgZuHex(WochPrgAusGitter());
     if (text.isEmpty()) {
         // An empty line would leave a file without a weekly program in it.

@@ -218,6 +218,8 @@ private slots:
         QTest::newRow("service, 0730, sent") << "service weekly" << true << "0730" << "07:30" << "450";
         QTest::newRow("main window, 3600") << "main window" << false << "3600" << "" << "0";
         QTest::newRow("main window, 2500") << "main window" << false << "2500" << "" << "0";
+        QTest::newRow("main window, 3600, sent") << "main window" << true << "3600" << "" << "0";
+        QTest::newRow("main window, 0730, sent") << "main window" << true << "0730" << "07:30" << "450";
     }
     void endZeitGetippt()
     {
@@ -231,11 +233,19 @@ private slots:
         const QStringList andere = AndereZellen(grid, g.zeile, g.spalte);
         Klicken(grid, g.zeile, g.spalte);
         Tippen(getippt);
-        if (senden) {
+        if (senden && service) {
             TwQuorvel *f = service->fenster.get();
             QTest::mouseClick(f->SendenWoPrg, Qt::LeftButton);
             QCOMPARE(f->WochPrg[0].EndZeit, minuten);
             QCOMPARE(Zelle(grid, g.zeile, g.spalte), gezeigt);
+        } else if (senden) {
+            // The request carries what the grid shows.
+            TwMiniQuorvel *f = haupt->fenster.get();
+            QTest::mouseClick(f->SendenWoPrg, Qt::LeftButton);
+            QCOMPARE(Zelle(grid, g.zeile, g.spalte), gezeigt);
+            const QStringList makros = f->Engine()->Service()->MakrosListe();
+            QCOMPARE(makros.size(), 1);
+            QCOMPARE(makros.first().section(QLatin1Char('\t'), 2), WochPrgZuHex(f->WochPrgAusGitter()));
         } else {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QTRY_COMPARE(Zelle(grid, g.zeile, g.spalte), gezeigt);
