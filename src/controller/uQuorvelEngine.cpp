@@ -867,7 +867,7 @@ void QuorvelEngine::ProbeZeile(const QString &Zeile, QuorvelBefehl *Cmd)
         EchoAusschalten();
     if (Cmd == mZurueckgezogen) {
         TimeOut1->stop();
-        BefehlAbbrechen(Cmd, Cmd->Kennung + QStringLiteral(": Anfrage zurückgezogen, Übertragung abgebrochen"));
+        BefehlAbbrechen(Cmd, mZurueckGrund);
         return;
     }
     if (mEchoBekannt) {

@@ -350,9 +350,12 @@ void ZeitablaufDurchspielen(PtyFensterumgebung &u)
     const QString zeile = kennung + (lage == Lage::Wartend ? QStringLiteral(": Anfrage zurückgezogen, aus der Warteschlange genommen")
                                                             : QStringLiteral(": Anfrage zurückgezogen, Übertragung abgebrochen"));
     int gefunden = 0;
-    for (const QList<QVariant> &z : std::as_const(fehler))
-        gefunden += z.first().toString().endsWith(zeile) ? 1 : 0;
-    QCOMPARE(gefunden, 1);
+    QStringList alle;
+    for (const QList<QVariant> &z : std::as_const(fehler)) {
+        alle << z.first().toString();
+        gefunden += alle.last().endsWith(zeile) ? 1 : 0;
+    }
+    QVERIFY2(gefunden == 1, qPrintable(alle.join(QLatin1Char('\n'))));
 
     // The next read brings the controller's list.
     E::InDenSimulator(u.sim, 7, E::Prog(7, 9));
