@@ -163,30 +163,46 @@ private slots:
     // The running request of one window: only its own withdrawal or abort ends it, at its
     // next reply or time-out, without telling it again; "DoCancelRecord" ends it whoever asked,
     // and tells the window that asked. Another window's end of the same text changes nothing.
+    // The same while the request waits on the read that finds out whether the line echoes.
     void laufendeAnfrageBeenden_data()
     {
+        QTest::addColumn<bool>("probe");      // the line's echo is not known yet
         QTest::addColumn<QString>("topic");
         QTest::addColumn<bool>("eigenes");    // the window that asked ends it (else another)
         QTest::addColumn<QString>("zeile");   // the line in the error list; empty: the try fails as usual
         QTest::addColumn<bool>("gemeldet");   // BefehlAbgebrochen names the window
         const QString zurueck = QStringLiteral("GPR: Anfrage zurückgezogen, Übertragung abgebrochen");
-        QTest::newRow("withdrawn by its window") << TopicZurueckziehen << true << zurueck << false;
-        QTest::newRow("aborted by its window") << TopicAbbrechen << true << "Benutzerabbruch!" << false;
-        QTest::newRow("withdrawn by another window") << TopicZurueckziehen << false << QString() << false;
-        QTest::newRow("aborted by another window") << TopicAbbrechen << false << QString() << false;
-        QTest::newRow("DoCancelRecord") << "BEFEHL" << false << "Benutzerabbruch!" << true;
+        for (bool probe : {false, true}) {
+            const QString vor = probe ? QStringLiteral("echo unknown, ") : QString();
+            QTest::newRow(qPrintable(vor + QStringLiteral("withdrawn by its window")))
+                << probe << TopicZurueckziehen << true << zurueck << false;
+            QTest::newRow(qPrintable(vor + QStringLiteral("aborted by its window")))
+                << probe << TopicAbbrechen << true << "Benutzerabbruch!" << false;
+            QTest::newRow(qPrintable(vor + QStringLiteral("withdrawn by another window")))
+                << probe << TopicZurueckziehen << false << QString() << false;
+            QTest::newRow(qPrintable(vor + QStringLiteral("aborted by another window")))
+                << probe << TopicAbbrechen << false << QString() << false;
+            QTest::newRow(qPrintable(vor + QStringLiteral("DoCancelRecord")))
+                << probe << "BEFEHL" << false << "Benutzerabbruch!" << true;
+        }
     }
     void laufendeAnfrageBeenden()
     {
+        QFETCH(bool, probe);
         QFETCH(QString, topic);
         QFETCH(bool, eigenes);
         QFETCH(QString, zeile);
         QFETCH(bool, gemeldet);
         QObject a, b;
+        if (probe)
+            u->engine->EchoVergessen();
         const QString text = QStringLiteral("GPR\t00\t5");
         u->engine->Kommando(QStringLiteral("BEFEHL"), text, &a);
         u->engine->TimerHerzTimer();
         QCOMPARE(P().AktuellerBefehl, u->objekt(Q_GaerProgRd));
+        // Unknown echo: the status read goes first, before the program number is written.
+        QCOMPARE(u->port.frames.size(), 1);
+        QCOMPARE(u->port.frames.last().mid(6, 6), probe ? QByteArray("101700") : QByteArray("110300"));
         QSignalSpy abgebrochen(u->engine.get(), &QuorvelEngine::BefehlAbgebrochen);
         if (topic == QLatin1String("BEFEHL"))
             u->engine->Kommando(topic, QStringLiteral("RSCancel\t00\t"), &b);
