@@ -75,6 +75,15 @@ class TestEchoPty : public QObject
     {
         return Abwarten([&] { return ergebnisse.size() > vorher; }, ms);
     }
+    // The registers of the write frames the controller received, in order.
+    QList<int> geschriebeneRegister() const
+    {
+        QList<int> l;
+        for (const QByteArray &f : sim->empfangeneFrames())
+            if (f.mid(6, 2) == "11")
+                l << f.mid(8, 4).toInt(nullptr, 16);
+        return l;
+    }
     bool boxMit(const QString &text) const { return Boxen().join(QLatin1Char('\n')).contains(text); }
     int fehlerMit(const QString &text) const
     {
@@ -194,11 +203,7 @@ private slots:
         QVERIFY(ergebnisAbwarten(vorher));
         QCOMPARE(ergebnisse.last(), QStringLiteral("QUORVELTIME|SendACK"));
         QCOMPARE(s->FirmWareEdit->text(), QStringLiteral("V351"));
-        QList<int> geschrieben;
-        for (const QByteArray &f : sim->empfangeneFrames())
-            if (f.mid(6, 2) == "11")
-                geschrieben << f.mid(8, 4).toInt(nullptr, 16);
-        QCOMPARE(geschrieben, (QList<int>{0x0B01, 0x0B02, 0x0B03, 0x0B13}));
+        QCOMPARE(geschriebeneRegister(), (QList<int>{0x0B01, 0x0B02, 0x0B03, 0x0B13}));
         for (int reg : {0x0B01, 0x0B02, 0x0B03, 0x0B13})
             QVERIFY(!sim->uhrRegister(reg).isEmpty());
         QVERIFY(Abwarten([this] { return boxMit(QStringLiteral("Uhr wurde gestellt.")); }, 5000));
@@ -285,11 +290,7 @@ private slots:
         QVERIFY(ergebnisAbwarten(vorher));
         QCOMPARE(ergebnisse.mid(vorher), QStringList{QStringLiteral("QUORVELTIME|SendACK")});
         QCOMPARE(s->FirmWareEdit->text(), QStringLiteral("V351"));
-        QList<int> geschrieben;
-        for (const QByteArray &f : sim->empfangeneFrames())
-            if (f.mid(6, 2) == "11")
-                geschrieben << f.mid(8, 4).toInt(nullptr, 16);
-        QCOMPARE(geschrieben, (QList<int>{0x0B01, 0x0B02, 0x0B03, 0x0B13}));
+        QCOMPARE(geschriebeneRegister(), (QList<int>{0x0B01, 0x0B02, 0x0B03, 0x0B13}));
         for (int reg : {0x0809, 0x080A, 0x080B, 0x080C})
             QVERIFY(sim->uhrRegister(reg).isEmpty());
     }
