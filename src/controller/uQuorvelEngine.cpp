@@ -865,9 +865,10 @@ void QuorvelEngine::ProbeZeile(const QString &Zeile, QuorvelBefehl *Cmd)
     mProbeTelegramm.clear();
     if (timeout && mMitEcho && !mEchoGenommen && mAntwortStattEcho)
         EchoAusschalten();
+    // Withdrawn or aborted by its window: it ends as it was asked to.
     if (Cmd == mZurueckgezogen) {
         TimeOut1->stop();
-        BefehlAbbrechen(Cmd, Cmd->Kennung + QStringLiteral(": Anfrage zurückgezogen, Übertragung abgebrochen"));
+        BefehlAbbrechen(Cmd, mZurueckGrund);
         return;
     }
     if (mEchoBekannt) {
