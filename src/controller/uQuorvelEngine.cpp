@@ -871,7 +871,9 @@ void QuorvelEngine::ProbeZeile(const QString &Zeile, QuorvelBefehl *Cmd)
         BefehlAbbrechen(Cmd, mZurueckGrund);
         return;
     }
-    if (mEchoBekannt) {
+    // An echo without an answer shows the echo too; but an abort asked for meanwhile takes the
+    // lost answer as the failure it waits for.
+    if (mEchoBekannt && !(timeout && P().Abbruch)) {
         NachProbeSenden(Cmd);
         return;
     }

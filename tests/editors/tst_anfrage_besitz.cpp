@@ -10,9 +10,9 @@
 // - the service window and the proofing editor ask for the same program: two requests; the
 //   editor's time-out withdraws its own, queued or running, and the service window's runs and
 //   reports.
-// - the proofing editor's read ends by "Abbrechen" or its time-out while the status read that
-//   learns the echo of a new line runs for it: as an abort or a withdrawal, with no frame of its
-//   own after it, and the Nivorell editor's write behind it goes through.
+// - the proofing editor's read ends by "Abbrechen", "DoCancelRecord" or its time-out while the
+//   status read that learns the echo of a new line runs for it: as an abort or a withdrawal,
+//   with no frame of its own after it, and the Nivorell editor's write behind it goes through.
 
 #include "uebertragung_ablauf.h"
 
@@ -270,22 +270,25 @@ private slots:
     }
 
     // The proofing editor's list read ends while the read that learns the echo of a new line
-    // runs for it (the controller does not answer it): by "Abbrechen", as an abort, or by the
-    // editor's time-out, as a withdrawal. None of its own frames goes out after it, and the
+    // runs for it (the controller does not answer it): by "Abbrechen" or "DoCancelRecord", as an
+    // abort, or by the editor's time-out, as a withdrawal. None of its own frames goes out after it, and the
     // Nivorell editor's write of one program that waits behind it goes through whole.
     void endeWaehrendEchoProbe_data()
     {
-        QTest::addColumn<bool>("abbrechen");   // "Abbrechen" clicked; else the editor's time-out
-        QTest::addColumn<bool>("echo");        // the adapter echoes, "MitEchoRS485" unticked
-        QTest::newRow("Abbrechen, no echo") << true << false;
-        QTest::newRow("Abbrechen, echoing adapter") << true << true;
-        QTest::newRow("time-out, no echo") << false << false;
-        QTest::newRow("time-out, echoing adapter") << false << true;
+        QTest::addColumn<int>("ende");   // 0 "Abbrechen", 1 "DoCancelRecord", 2 the editor's time-out
+        QTest::addColumn<bool>("echo");  // the adapter echoes, "MitEchoRS485" unticked
+        QTest::newRow("Abbrechen, no echo") << 0 << false;
+        QTest::newRow("Abbrechen, echoing adapter") << 0 << true;
+        QTest::newRow("DoCancelRecord, no echo") << 1 << false;
+        QTest::newRow("DoCancelRecord, echoing adapter") << 1 << true;
+        QTest::newRow("time-out, no echo") << 2 << false;
+        QTest::newRow("time-out, echoing adapter") << 2 << true;
     }
     void endeWaehrendEchoProbe()
     {
-        QFETCH(bool, abbrechen);
+        QFETCH(int, ende);
         QFETCH(bool, echo);
+        const bool abbrechen = ende != 2;
         const auto gaerVorher = gaer->Liste();
         const auto nivoVorher = nivo->Liste();
         QVERIFY(!haupt->MitEchoRS485->isChecked());
@@ -302,9 +305,11 @@ private slots:
         QVERIFY(Abwarten([&] { return framesAn(QStringLiteral("1700")) >= 1; }, 10000));
         Klicken(nivo->SendenEinzeln);
         QVERIFY(gaer->Gesperrt() && nivo->Gesperrt());
-        if (abbrechen) {
+        if (ende == 0) {
             QVERIFY(gaer->FortschrittPanel->isVisible());
             Klicken(gaer->Cancel);
+        } else if (ende == 1) {
+            Klicken(dienst->DoCancelRecord);
         }
         QVERIFY(Abwarten([&] { return !gaer->Gesperrt(); }, 10000));
         QVERIFY(nivo->Gesperrt());
