@@ -871,13 +871,13 @@ void QuorvelEngine::ProbeZeile(const QString &Zeile, QuorvelBefehl *Cmd)
         BefehlAbbrechen(Cmd, mZurueckGrund);
         return;
     }
-    // An echo without an answer shows the echo too; but an abort asked for meanwhile takes the
-    // lost answer as the failure it waits for.
-    if (mEchoBekannt && !(timeout && P().Abbruch)) {
+    // An abort asked for meanwhile ends the command before its first frame goes out.
+    if (mEchoBekannt && !P().Abbruch) {
         NachProbeSenden(Cmd);
         return;
     }
-    // Neither echo nor answer: the try fails as on a lost reply.
+    // Neither echo nor answer: the try fails as on a lost reply (with an abort asked for, it
+    // ends as an abort).
     TimeOut1->stop();
     BefehlFehlgeschlagen(Cmd, Cmd->Zeile + QStringLiteral(":TIMEOUT"));
 }

@@ -270,34 +270,42 @@ private slots:
     }
 
     // The proofing editor's list read ends while the read that learns the echo of a new line
-    // runs for it (the controller does not answer it): by "Abbrechen" or "DoCancelRecord", as an
-    // abort, or by the editor's time-out, as a withdrawal. None of its own frames goes out after it, and the
+    // runs for it (the controller answers it late or not at all): by "Abbrechen" or
+    // "DoCancelRecord", as an abort, or by the editor's time-out, as a withdrawal. None of its own frames goes out after it, and the
     // Nivorell editor's write of one program that waits behind it goes through whole.
     void endeWaehrendEchoProbe_data()
     {
-        QTest::addColumn<int>("ende");   // 0 "Abbrechen", 1 "DoCancelRecord", 2 the editor's time-out
-        QTest::addColumn<bool>("echo");  // the adapter echoes, "MitEchoRS485" unticked
-        QTest::newRow("Abbrechen, no echo") << 0 << false;
-        QTest::newRow("Abbrechen, echoing adapter") << 0 << true;
-        QTest::newRow("DoCancelRecord, no echo") << 1 << false;
-        QTest::newRow("DoCancelRecord, echoing adapter") << 1 << true;
-        QTest::newRow("time-out, no echo") << 2 << false;
-        QTest::newRow("time-out, echoing adapter") << 2 << true;
+        QTest::addColumn<int>("ende");    // 0 "Abbrechen", 1 "DoCancelRecord", 2 the editor's time-out
+        QTest::addColumn<bool>("echo");   // the adapter echoes, "MitEchoRS485" unticked
+        QTest::addColumn<bool>("spaet");  // the status read is answered late; else not at all
+        QTest::newRow("Abbrechen, unanswered, echoing adapter") << 0 << true << false;
+        QTest::newRow("Abbrechen, late, no echo") << 0 << false << true;
+        QTest::newRow("DoCancelRecord, unanswered, no echo") << 1 << false << false;
+        QTest::newRow("DoCancelRecord, unanswered, echoing adapter") << 1 << true << false;
+        QTest::newRow("DoCancelRecord, late, no echo") << 1 << false << true;
+        QTest::newRow("DoCancelRecord, late, echoing adapter") << 1 << true << true;
+        QTest::newRow("time-out, unanswered, no echo") << 2 << false << false;
+        QTest::newRow("time-out, late, echoing adapter") << 2 << true << true;
     }
     void endeWaehrendEchoProbe()
     {
         QFETCH(int, ende);
         QFETCH(bool, echo);
+        QFETCH(bool, spaet);
         const bool abbrechen = ende != 2;
         const auto gaerVorher = gaer->Liste();
         const auto nivoVorher = nivo->Liste();
         QVERIFY(!haupt->MitEchoRS485->isChecked());
         u->sim->setEcho(echo);
-        // A new line: nobody knows yet whether it echoes. The first status read goes unanswered
-        // and waits its whole frame time-out, longer than the editor's own period below.
+        // A new line: nobody knows yet whether it echoes. The first status read is answered a
+        // second late, within its frame time-out, or never; either way later than the editor's
+        // own period below.
         haupt->Engine()->EchoVergessen();
-        P().FrameTimeoutMs = 1500;
-        u->sim->stoerungEinplanen(QuorvelSimulator::KeineAntwort, 1);
+        P().FrameTimeoutMs = 2000;
+        if (spaet)
+            u->sim->stoerungEinplanen(QuorvelSimulator::Verzoegerung, 1, "1000");
+        else
+            u->sim->stoerungEinplanen(QuorvelSimulator::KeineAntwort, 1);
         if (!abbrechen)
             gaer->TimeOut->setInterval(300);
 
