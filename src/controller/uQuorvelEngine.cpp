@@ -865,16 +865,19 @@ void QuorvelEngine::ProbeZeile(const QString &Zeile, QuorvelBefehl *Cmd)
     mProbeTelegramm.clear();
     if (timeout && mMitEcho && !mEchoGenommen && mAntwortStattEcho)
         EchoAusschalten();
+    // Withdrawn or aborted by its window: it ends as it was asked to.
     if (Cmd == mZurueckgezogen) {
         TimeOut1->stop();
         BefehlAbbrechen(Cmd, mZurueckGrund);
         return;
     }
-    if (mEchoBekannt) {
+    // An abort asked for meanwhile ends the command before its first frame goes out.
+    if (mEchoBekannt && !P().Abbruch) {
         NachProbeSenden(Cmd);
         return;
     }
-    // Neither echo nor answer: the try fails as on a lost reply.
+    // Neither echo nor answer: the try fails as on a lost reply (with an abort asked for, it
+    // ends as an abort).
     TimeOut1->stop();
     BefehlFehlgeschlagen(Cmd, Cmd->Zeile + QStringLiteral(":TIMEOUT"));
 }

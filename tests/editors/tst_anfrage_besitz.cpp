@@ -10,6 +10,9 @@
 // - the service window and the proofing editor ask for the same program: two requests; the
 //   editor's time-out withdraws its own, queued or running, and the service window's runs and
 //   reports.
+// - the proofing editor's read ends by "Abbrechen", "DoCancelRecord" or its time-out while the
+//   status read that learns the echo of a new line runs for it: as an abort or a withdrawal,
+//   with no frame of its own after it, and the Nivorell editor's write behind it goes through.
 
 #include "uebertragung_ablauf.h"
 
@@ -264,6 +267,83 @@ private slots:
         QCOMPARE(ergebnisse.last().section(QLatin1Char('|'), 0, 0), QStringLiteral("QORNIVOLISTE"));
         QCOMPARE(fehlerMit(QStringLiteral("zurückgezogen")), 0);
         QVERIFY(!OffeneBoxTexte().contains(ZeitBoxText));
+    }
+
+    // The proofing editor's list read ends while the read that learns the echo of a new line
+    // runs for it (the controller answers it late or not at all): by "Abbrechen" or
+    // "DoCancelRecord", as an abort, or by the editor's time-out, as a withdrawal. None of its own frames goes out after it, and the
+    // Nivorell editor's write of one program that waits behind it goes through whole.
+    void endeWaehrendEchoProbe_data()
+    {
+        QTest::addColumn<int>("ende");    // 0 "Abbrechen", 1 "DoCancelRecord", 2 the editor's time-out
+        QTest::addColumn<bool>("echo");   // the adapter echoes, "MitEchoRS485" unticked
+        QTest::addColumn<bool>("spaet");  // the status read is answered late; else not at all
+        QTest::newRow("Abbrechen, unanswered, echoing adapter") << 0 << true << false;
+        QTest::newRow("Abbrechen, late, no echo") << 0 << false << true;
+        QTest::newRow("DoCancelRecord, unanswered, no echo") << 1 << false << false;
+        QTest::newRow("DoCancelRecord, unanswered, echoing adapter") << 1 << true << false;
+        QTest::newRow("DoCancelRecord, late, no echo") << 1 << false << true;
+        QTest::newRow("DoCancelRecord, late, echoing adapter") << 1 << true << true;
+        QTest::newRow("time-out, unanswered, no echo") << 2 << false << false;
+        QTest::newRow("time-out, late, echoing adapter") << 2 << true << true;
+    }
+    void endeWaehrendEchoProbe()
+    {
+        QFETCH(int, ende);
+        QFETCH(bool, echo);
+        QFETCH(bool, spaet);
+        const bool abbrechen = ende != 2;
+        const auto gaerVorher = gaer->Liste();
+        const auto nivoVorher = nivo->Liste();
+        QVERIFY(!haupt->MitEchoRS485->isChecked());
+        u->sim->setEcho(echo);
+        // A new line: nobody knows yet whether it echoes. The first status read is answered a
+        // second late, within its frame time-out, or never; either way later than the editor's
+        // own period below.
+        haupt->Engine()->EchoVergessen();
+        P().FrameTimeoutMs = 2000;
+        if (spaet)
+            u->sim->stoerungEinplanen(QuorvelSimulator::Verzoegerung, 1, "1000");
+        else
+            u->sim->stoerungEinplanen(QuorvelSimulator::KeineAntwort, 1);
+        if (!abbrechen)
+            gaer->TimeOut->setInterval(300);
+
+        Klicken(gaer->LesenListe);
+        QVERIFY(Abwarten([&] { return framesAn(QStringLiteral("1700")) >= 1; }, 10000));
+        Klicken(nivo->SendenEinzeln);
+        QVERIFY(gaer->Gesperrt() && nivo->Gesperrt());
+        if (ende == 0) {
+            QVERIFY(gaer->FortschrittPanel->isVisible());
+            Klicken(gaer->Cancel);
+        } else if (ende == 1) {
+            Klicken(dienst->DoCancelRecord);
+        }
+        QVERIFY(Abwarten([&] { return !gaer->Gesperrt(); }, 10000));
+        QVERIFY(nivo->Gesperrt());
+        QCOMPARE(OffeneBoxTexte().count(ZeitBoxText), abbrechen ? 0 : 1);
+
+        QVERIFY(Abwarten([&] { return !nivo->Gesperrt(); }, 60000));
+        QVERIFY(u->ruhig());
+        QCOMPARE(haupt->MitEchoRS485->isChecked(), echo);
+        // The proofing read sent nothing but the status read; the Nivorell write went whole.
+        QCOMPARE(framesAn(QStringLiteral("03")), 0);
+        QCOMPARE(framesAn(QStringLiteral("16")), 25);
+        const int nr = nivo->Zeile();
+        QCOMPARE(Nivorell::AusDemSimulator(u->sim, nr), Nivorell::Gelesen(nivoVorher[size_t(nr - 1)]));
+        QCOMPARE(ergebnisse, QStringList{QStringLiteral("QORNIVORELL|SendACK")});
+        QCOMPARE(nivo->Liste(), nivoVorher);
+        QCOMPARE(gaer->Liste(), gaerVorher);
+        QVERIFY(!gaer->Gesperrt());
+        QVERIFY(!gaer->AnfrageOffen() && !nivo->AnfrageOffen());
+        if (abbrechen) {
+            QCOMPARE(fehlerMit(QStringLiteral("Benutzerabbruch!")), 1);
+            QCOMPARE(fehlerMit(QStringLiteral("zurückgezogen")), 0);
+        } else {
+            QCOMPARE(fehlerMit(QStringLiteral("GRSave: Anfrage zurückgezogen, Übertragung abgebrochen")), 1);
+            QCOMPARE(fehlerMit(QStringLiteral("Benutzerabbruch!")), 0);
+        }
+        QVERIFY(!P().Abbruch);
     }
 
     // The service window and the proofing editor ask for proofing program 5; the editor runs
