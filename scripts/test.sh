@@ -28,23 +28,24 @@ phase() {
   return "$rc"
 }
 
-# seite NAME DIR NICENESS TARGET [cmake options...]: configures DIR, builds TARGET at the given
-# niceness, runs the suite.
+# seite NAME DIR NICENESS TARGET TESTS [cmake options...]: configures DIR, builds TARGET at the
+# given niceness, runs the suite with TESTS tests at a time.
 seite() {
-  local name=$1 dir=$2 nice=$3 ziel=$4
-  shift 4
+  local name=$1 dir=$2 nice=$3 ziel=$4 tests=$5
+  shift 5
   phase "configure $name" bash scripts/build.sh --configure-only "$dir" "$@" &&
     phase "build $name" nice -n "$nice" cmake --build "$dir" -j"$jobs" --target "$ziel" &&
-    phase "suite $name" ctest --test-dir "$dir" --output-on-failure -j"$jobs"
+    phase "suite $name" ctest --test-dir "$dir" --output-on-failure -j"$tests"
 }
 
 exec 3>&1
 mkdir -p build build-asan
 echo "== plain build and suite in build (log build/test.log), sanitizer build and suite in build-asan (log build-asan/test.log)"
 # The plain side builds everything, the tools too; the sanitizer side what the suite needs.
-seite plain build 10 all >build/test.log 2>&1 &
+# The plain tests wait more than they compute: twice as many as processors run at a time.
+seite plain build 10 all $((2 * jobs)) >build/test.log 2>&1 &
 plain=$!
-seite sanitizer build-asan 0 mq_testprogramme -DMQ_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >build-asan/test.log 2>&1 &
+seite sanitizer build-asan 0 mq_testprogramme "$jobs" -DMQ_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >build-asan/test.log 2>&1 &
 asan=$!
 
 fehler=0
