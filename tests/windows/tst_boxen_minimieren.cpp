@@ -3,13 +3,7 @@
 // with them. The boxes come by real clicks and keys; the minimise comes through the window, as
 // a window manager's does.
 
-#include "hauptfenster_umgebung.h"
-
-#include "editors/uQuorvelGaerProg.h"
-#include "editors/uQuorvelNivorell.h"
-#include "support/uAbout.h"
-#include "support/uDateiDialog.h"
-#include "support/uShowbox.h"
+#include "boxen_umgebung.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -37,16 +31,9 @@ bool Sichtbar(const QWidget *w)
 
 } // namespace
 
-class TestBoxenMinimieren : public QObject
+class TestBoxenMinimieren : public QObject, private BoxenUmgebung
 {
     Q_OBJECT
-
-    std::unique_ptr<Hauptfensterumgebung> u;
-    std::unique_ptr<TwQuorvelGaerProg> gaer;
-    std::unique_ptr<TwQuorvelNivorell> nivorell;
-    std::unique_ptr<TAboutBox> about;
-    TwMiniQuorvel *f = nullptr;
-    QTemporaryDir dateien;
 
     // Runs Ausloesen, which opens a modal box and returns when it is closed; Pruefen gets the box
     // once it is shown and active. What is still open afterwards is cancelled.
@@ -73,60 +60,12 @@ class TestBoxenMinimieren : public QObject
         return QTest::qWaitFor([&] { return fertig && !QApplication::activeModalWidget(); }, 10000);
     }
 
-    void Ausloeser(const QString &Fall, std::function<void()> &Ausloesen)
-    {
-        if (Fall == QLatin1String("port")) {
-            Ausloesen = [this] { f->ComportBox->setEditText(QStringLiteral("COM77")); };
-        } else if (Fall == QLatin1String("info")) {
-            about = std::make_unique<TAboutBox>();
-            P().AboutBox = about.get();
-            Ausloesen = [this] { f->Info2->trigger(); };
-        } else if (Fall == QLatin1String("dateifehler")) {
-            gaer->Dateidialog = [this](const TDateiDialog &) { return dateien.filePath(QStringLiteral("fehlt.QGP")); };
-            Ausloesen = [this] { QTest::mouseClick(gaer->LadenEinzeln, Qt::LeftButton); };
-        } else if (Fall == QLatin1String("frage")) {
-            Ausloesen = [this] {
-                QTest::mouseClick(gaer->Firmware_ab_352, Qt::LeftButton, {}, QPoint(8, gaer->Firmware_ab_352->height() / 2));
-            };
-        } else if (Fall == QLatin1String("dialog")) {
-            nivorell->Dateidialog = nullptr;
-            nivorell->DialogOrdner = dateien.path();
-            Ausloesen = [this] { QTest::mouseClick(nivorell->LadenListe, Qt::LeftButton); };
-        }
-    }
-
     QList<QWidget *> Blockierte() const { return {f, gaer.get(), nivorell.get()}; }
 
 private slots:
-    void init()
-    {
-        u = std::make_unique<Hauptfensterumgebung>();
-        TwMiniQuorvel::ModaleBox = nullptr; // the real boxes
-        DateiFehlerBox = nullptr;
-        f = u->erzeugen();
-        const auto nirgends = [](const QString &, const QString &, QObject *) {};
-        gaer = std::make_unique<TwQuorvelGaerProg>(nirgends);
-        nivorell = std::make_unique<TwQuorvelNivorell>(nirgends);
-        f->show();
-        QVERIFY(QTest::qWaitForWindowExposed(f));
-        QTest::mouseClick(f->OpenGaerProg, Qt::LeftButton);
-        QTest::mouseClick(f->OpenNivorell, Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowExposed(gaer.get()));
-        QVERIFY(QTest::qWaitForWindowExposed(nivorell.get()));
-    }
+    void init() { QVERIFY(oeffnen()); }
 
-    void cleanup()
-    {
-        ModaleFensterAbbrechen();
-        ShowboxenFreigeben();
-        P().AboutBox = nullptr;
-        about.reset();
-        nivorell.reset();
-        gaer.reset();
-        u.reset();
-        DateiFehlerBox = nullptr;
-        ProgrammSanduhr(false);
-    }
+    void cleanup() { schliessen(); }
 
     void boxen_data()
     {
@@ -147,7 +86,7 @@ private slots:
         QFETCH(QString, fall);
         QFETCH(QString, box);
         std::function<void()> ausloesen;
-        Ausloeser(fall, ausloesen);
+        ausloesen = Ausloeser(fall);
         QString klasse;
         bool ohneKnopf = false, ohneKnopfFenster = false, warWeg = false, zurueck = false, aktiv = false, oben = false;
         QVERIFY(MitBox(ausloesen, [&](QWidget *b) {
@@ -180,7 +119,7 @@ private slots:
     {
         QFETCH(QString, fall);
         std::function<void()> ausloesen;
-        Ausloeser(fall, ausloesen);
+        ausloesen = Ausloeser(fall);
         bool wegMitIhnen = false, zurueck = false;
         QVERIFY(MitBox(ausloesen, [&](QWidget *b) {
             const QPointer<QWidget> offen(b);

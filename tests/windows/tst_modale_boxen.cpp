@@ -4,13 +4,7 @@
 // clicked) or to the box it came from, has the focus, and a click where its button is seen
 // lands on that button and closes the box.
 
-#include "hauptfenster_umgebung.h"
-
-#include "editors/uQuorvelGaerProg.h"
-#include "editors/uQuorvelNivorell.h"
-#include "support/uAbout.h"
-#include "support/uDateiDialog.h"
-#include "support/uShowbox.h"
+#include "boxen_umgebung.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -63,16 +57,9 @@ QAbstractButton *Antwortknopf(QWidget *Box)
 
 } // namespace
 
-class TestModaleBoxen : public QObject
+class TestModaleBoxen : public QObject, private BoxenUmgebung
 {
     Q_OBJECT
-
-    std::unique_ptr<Hauptfensterumgebung> u;
-    std::unique_ptr<TwQuorvelGaerProg> gaer;
-    std::unique_ptr<TwQuorvelNivorell> nivorell;
-    std::unique_ptr<TAboutBox> about;
-    TwMiniQuorvel *f = nullptr;
-    QTemporaryDir dateien;
 
     QWidget *Fenster(const QString &Name) const
     {
@@ -145,21 +132,8 @@ class TestModaleBoxen : public QObject
 private slots:
     void init()
     {
-        u = std::make_unique<Hauptfensterumgebung>();
-        TwMiniQuorvel::ModaleBox = nullptr; // the real boxes
-        DateiFehlerBox = nullptr;
-        P().GaerProgTimeOutMs = 50;
-        f = u->erzeugen();
-        // The requests go nowhere: a read ends by the editor's own time-out.
-        const auto nirgends = [](const QString &, const QString &, QObject *) {};
-        gaer = std::make_unique<TwQuorvelGaerProg>(nirgends);
-        nivorell = std::make_unique<TwQuorvelNivorell>(nirgends);
-        f->show();
-        QVERIFY(QTest::qWaitForWindowExposed(f));
-        QTest::mouseClick(f->OpenGaerProg, Qt::LeftButton);
-        QTest::mouseClick(f->OpenNivorell, Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowExposed(gaer.get()));
-        QVERIFY(QTest::qWaitForWindowExposed(nivorell.get()));
+        // A read ends by the editor's own time-out.
+        QVERIFY(oeffnen([] { P().GaerProgTimeOutMs = 50; }));
         // Both over the middle of the main window, where a box of the main window comes.
         const QPoint mitte = f->frameGeometry().center();
         gaer->move(mitte - gaer->rect().center());
@@ -167,18 +141,7 @@ private slots:
         QTRY_VERIFY(gaer->frameGeometry().contains(mitte) && nivorell->frameGeometry().contains(mitte));
     }
 
-    void cleanup()
-    {
-        ModaleFensterAbbrechen();
-        ShowboxenFreigeben();
-        P().AboutBox = nullptr;
-        about.reset();
-        nivorell.reset();
-        gaer.reset();
-        u.reset();
-        DateiFehlerBox = nullptr;
-        ProgrammSanduhr(false);
-    }
+    void cleanup() { schliessen(); }
 
     void boxUeberEditoren_data()
     {
@@ -220,26 +183,6 @@ private slots:
             QTest::keyClick(f->QuorvelAdrEdit, Qt::Key_Delete);
             QVERIFY(!f->QuorvelAdrEdit->hasAcceptableInput());
             ausloesen = [this] { QTest::keyClick(f->QuorvelAdrEdit, Qt::Key_Tab); };
-        } else if (fall == QLatin1String("port")) {
-            ausloesen = [this] { f->ComportBox->setEditText(QStringLiteral("COM77")); };
-        } else if (fall == QLatin1String("info")) {
-            about = std::make_unique<TAboutBox>();
-            P().AboutBox = about.get();
-            ausloesen = [this] { f->Info2->trigger(); };
-        } else if (fall == QLatin1String("dateifehler")) {
-            gaer->Dateidialog = [this](const TDateiDialog &) { return dateien.filePath(QStringLiteral("fehlt.QGP")); };
-            ausloesen = [this] { QTest::mouseClick(gaer->LadenEinzeln, Qt::LeftButton); };
-        } else if (fall == QLatin1String("frage")) {
-            QVERIFY(gaer->Firmware_ab_352->isChecked());
-            // On the tick mark: the box is wider than its text.
-            ausloesen = [this] {
-                QTest::mouseClick(gaer->Firmware_ab_352, Qt::LeftButton, {},
-                                  QPoint(8, gaer->Firmware_ab_352->height() / 2));
-            };
-        } else if (fall == QLatin1String("dialog")) {
-            nivorell->Dateidialog = nullptr;
-            nivorell->DialogOrdner = dateien.path();
-            ausloesen = [this] { QTest::mouseClick(nivorell->LadenListe, Qt::LeftButton); };
         } else if (fall == QLatin1String("ueberschreiben")) {
             // A file that is there: the save dialog asks before it replaces it.
             const QString da = dateien.filePath(QStringLiteral("da.NVR"));
@@ -267,6 +210,10 @@ private slots:
             };
         } else if (fall == QLatin1String("zeit")) {
             ausloesen = [this] { QTest::mouseClick(gaer->LesenListe, Qt::LeftButton); };
+        } else {
+            if (fall == QLatin1String("frage"))
+                QVERIFY(gaer->Firmware_ab_352->isChecked());
+            ausloesen = Ausloeser(fall);
         }
 
         const Befund b = Beantworten(ausloesen, unterwegs);
